@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "status_line.h"
+
+namespace binquelm {
+
+// The 0-based index of the direction chosen in the main window; -1 when none is chosen. Even
+// directions write text, odd ones a binary file.
+using ConversionDirection = std::int32_t;
+
+namespace direction {
+inline constexpr ConversionDirection kNone = -1;
+inline constexpr ConversionDirection kBinToStdHex = 0;
+inline constexpr ConversionDirection kStdHexToBin = 1;
+inline constexpr ConversionDirection kBinToQuelmHex = 2;
+inline constexpr ConversionDirection kQuelmHexToBin = 3;
+}  // namespace direction
+
+// Which 0xFF bytes the Quelm hex writer leaves out. The defaults are the options dialog's.
+struct CompressionOptions {
+    bool OmitFFAtSegmentEnd = true;  // trailing 0xFF bytes of each 64 KiB block
+    bool OmitFFAtLineEnd = false;    // trailing 0xFF bytes of each 16-byte line
+};
+
+struct ConversionJob {
+    ConversionDirection direction = direction::kNone;
+    std::string inputPath;
+    std::string outputPath;
+    CompressionOptions options;
+    StatusLine* status = nullptr;  // none: the conversion reports nowhere
+};
+
+// Why a job would be dropped without a word, checked in this order.
+enum class JobCheck { kComplete, kNoDirection, kNoInputPath, kNoOutputPath, kNoInputFile };
+
+JobCheck CheckJob(const ConversionJob& job);
+
+// Runs the job's converter from start to end, or returns at once when the job is incomplete. A
+// failure propagates as ConversionError (IoError for a failed file operation).
+void RunConversion(const ConversionJob& job);
+
+}  // namespace binquelm

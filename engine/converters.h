@@ -1,0 +1,16 @@
+#pragma once
+
+#include "conversion_job.h"
+
+namespace binquelm {
+
+// Each converter opens the input, then creates the output, converts, reports on the job's status
+// line and closes both files. The job is complete when they are called.
+void BinToQuelmHex(const ConversionJob& job);
+
+using Converter = void (*)(const ConversionJob& job);
+
+// The converter of a direction, or nullptr for a direction this build cannot convert.
+Converter ConverterFor(ConversionDirection direction);
+
+}  // namespace binquelm

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace binquelm {
+
+// The file routines every converter stands on. Each operation is checked at once and a failure
+// is thrown as IoError; nothing is retried or hidden. A file left open by a failure is released
+// by its destructor without further errors.
+
+// Which file on disk an open file is, so that an output naming the input, however spelled
+// (another relative path, "..", a symbolic or a hard link), can be refused.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Whether path names something that can be opened as an input file: it exists and is not a
+// directory.
+bool InputFileExists(const std::string& path);
+
+// An owned descriptor; closing it reports a failure, dropping it does not.
+class FileHandle {
+  public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    ~FileHandle();
+
+    int fd() const { return fd_; }
+    FileIdentity Identity() const;
+    void Close();
+
+  private:
+    int fd_ = -1;
+};
+
+// A binary input, read in blocks. Opened for reading only, so a read-only file converts.
+class BinaryInputFile {
+  public:
+    explicit BinaryInputFile(const std::string& path);
+
+    std::uint64_t Size() const { return size_; }
+    bool AtEnd() const { return consumed_ >= size_; }
+    FileIdentity Identity() const { return handle_.Identity(); }
+
+    // Reads up to capacity bytes; fewer only at the end of the file as measured when it was
+    // opened. A file that shrinks meanwhile fails with "Read beyond end of file".
+    std::size_t Read(std::uint8_t* buffer, std::size_t capacity);
+    void Close() { handle_.Close(); }
+
+  private:
+    FileHandle handle_;
+    std::uint64_t size_ = 0;
+    std::uint64_t consumed_ = 0;
+};
+
+// Creates an output file, replacing any file of that name, but never the input: an output that
+// is the input file fails with the sharing-violation code before anything is truncated.
+FileHandle CreateOutputFile(const std::string& path, const FileIdentity& input);
+
+// A binary output; every byte handed to it is written at once.
+class BinaryOutputFile {
+  public:
+    BinaryOutputFile(const std::string& path, const FileIdentity& input)
+        : handle_(CreateOutputFile(path, input)) {}
+
+    void Write(std::span<const std::uint8_t> bytes);
+    void Close() { handle_.Close(); }
+
+  private:
+    FileHandle handle_;
+};
+
+// A text output: lines end in CR LF and gather in a buffer that reaches the file when full and at
+// closing, so a failure can surface at Close().
+class TextOutputFile {
+  public:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    TextOutputFile(const std::string& path, const FileIdentity& input);
+
+    // Appends the text and the line end.
+    void WriteLine(std::string_view text);
+    void Close();
+
+  private:
+    void Flush();
+
+    FileHandle handle_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+// A text input read line by line. A line ends at LF or CR LF; a CR not followed by LF is dropped.
+// A Ctrl-Z at the start of a line ends the text; one inside a line ends that line and the rest
+// of the line is dropped, unless the rest holds a second Ctrl-Z, which ends the text. The line
+// break after the last line makes no empty line. Lines may be of any length.
+class TextInputFile {
+  public:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    explicit TextInputFile(const std::string& path);
+
+    FileIdentity Identity() const { return handle_.Identity(); }
+
+    // Reads the next line into line (without its end). Returns false, leaving line empty, once
+    // the text has ended. The returned view stays valid until the next call.
+    bool ReadLine(std::string_view& line);
+    void Close() { handle_.Close(); }
+
+  private:
+    bool Fill();
+    void SkipRestOfLine();
+
+    FileHandle handle_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;  // next unread byte in buffer_
+    std::size_t end_ = 0;    // one past the last byte read into buffer_
+    bool ended_ = false;     // end of file or a Ctrl-Z that ends the text
+    std::string long_line_;  // a line that does not fit the buffer, or that has CRs to drop
+};
+
+}  // namespace binquelm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace binquelm {
+
+// The digit alphabet: digit value v is HexDigits[v]. Only upper-case letters are digits.
+inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
+
+// Value of a hexadecimal digit string. A character outside HexDigits counts as the digit -1;
+// the empty text is 0. Arithmetic wraps at 32 bits, so eight digits give their bit pattern.
+std::int32_t HexToInt(std::string_view text);
+
+// Upper-case hexadecimal text of a value >= 0 with an even number of digits: 5 -> "05".
+std::string IntToHexEven(std::int32_t value);
+
+// Intel HEX checksum of a record body given as hexadecimal text: the two digits that make the
+// body's bytes sum to 0 modulo 256.
+std::string HexChecksum(std::string_view body);
+
+// Tables for the converters' per-byte loops; they give the same digits as the routines above.
+struct HexPair {
+    char high;
+    char low;
+};
+
+inline constexpr std::array<HexPair, 256> kHexPairs = [] {
+    std::array<HexPair, 256> pairs{};
+    for (int v = 0; v < 256; ++v)
+        pairs[v] = {HexDigits[v >> 4], HexDigits[v & 0xF]};
+    return pairs;
+}();
+
+// Digit value of every character as HexToInt counts it: 0 to 15, or -1 outside HexDigits.
+inline constexpr std::array<std::int8_t, 256> kHexDigitValue = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int v = 0; v < 16; ++v)
+        values[static_cast<unsigned char>(HexDigits[v])] = v;
+    return values;
+}();
+
+inline char* AppendHexPair(char* out, std::uint8_t byte) {
+    out[0] = kHexPairs[byte].high;
+    out[1] = kHexPairs[byte].low;
+    return out + 2;
+}
+
+}  // namespace binquelm

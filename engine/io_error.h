@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace binquelm {
+
+// A failure that ends a conversion. Its what() is the text the user is shown.
+class ConversionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failed file operation, carrying the code a Windows user of this program would see.
+class IoError : public ConversionError {
+  public:
+    explicit IoError(int code);
+    int code() const { return code_; }
+
+  private:
+    int code_;
+};
+
+// Error codes as the program reports them: the system's (Windows numbering) and the run-time's.
+namespace io_code {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kGeneralFailure = 31;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kReadBeyondEnd = 100;
+inline constexpr int kDiskFullShortWrite = 101;
+inline constexpr int kInvalidNumericInput = 106;
+inline constexpr int kDiskFull = 112;
+}  // namespace io_code
+
+std::string IoErrorText(int code);
+
+// The text of the error box: a full stop is added unless the text already ends in "." or in a
+// character that sorts before it (a space, "!", ")").
+std::string ErrorBoxText(std::string_view failure_text);
+
+}  // namespace binquelm

@@ -1,0 +1,34 @@
+#include "status_texts.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace binquelm {
+
+namespace {
+
+std::size_t Compose(char* out, std::size_t capacity, std::string_view prefix, std::uint64_t number,
+                    std::string_view suffix) {
+    std::memcpy(out, prefix.data(), prefix.size());
+    char* end = std::to_chars(out + prefix.size(), out + capacity, number).ptr;
+    std::memcpy(end, suffix.data(), suffix.size());
+    return static_cast<std::size_t>(end - out) + suffix.size();
+}
+
+}  // namespace
+
+std::string_view PercentText::For(std::uint64_t consumed) {
+    if (length_ == 0 || consumed >= next_change_) {
+        // consumed and total stay below 2^33, so consumed * 100 cannot overflow 64 bits.
+        const std::uint64_t percent = total_ == 0 ? 0 : consumed * 100 / total_;
+        next_change_ = total_ == 0 ? UINT64_MAX : ((percent + 1) * total_ + 99) / 100;
+        length_ = Compose(text_, sizeof text_, kPrefix, percent, kSuffix);
+    }
+    return {text_, length_};
+}
+
+std::string_view LinesText::For(std::uint64_t lines) {
+    return {text_, Compose(text_, sizeof text_, kPrefix, lines, kSuffix)};
+}
+
+}  // namespace binquelm

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace binquelm {
+
+inline constexpr std::string_view kPleaseWaitText = "Подождите...";
+inline constexpr std::string_view kReadyText = "Готово!";
+
+// "Выполнено P %": P = consumed * 100 / total, truncated. The text is rebuilt only when P
+// changes, because converters ask for it after every 16-byte line.
+class PercentText {
+  public:
+    explicit PercentText(std::uint64_t total) : total_(total) {}
+
+    // consumed must never decrease between calls.
+    std::string_view For(std::uint64_t consumed);
+
+  private:
+    static constexpr std::string_view kPrefix = "Выполнено ";
+    static constexpr std::string_view kSuffix = " %";
+
+    std::uint64_t total_;
+    std::uint64_t next_change_ = 0;  // smallest consumed whose per cent differs from the text's
+    std::size_t length_ = 0;
+    char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
+};
+
+// "Обработано N строк", built in place without allocation.
+class LinesText {
+  public:
+    std::string_view For(std::uint64_t lines);
+
+  private:
+    static constexpr std::string_view kPrefix = "Обработано ";
+    static constexpr std::string_view kSuffix = " строк";
+
+    char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
+};
+
+}  // namespace binquelm

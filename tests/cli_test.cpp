@@ -1,0 +1,165 @@
+// Runs the built binquelm-cli as a script would.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace binquelm {
+namespace {
+
+using testing::TempDir;
+
+struct CliResult {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), BINQUELM_CLI_PATH);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const std::string out_path = dir / ".cli-stdout", err_path = dir / ".cli-stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadText(out_path),
+                     testing::ReadText(err_path)};
+    std::filesystem::remove(out_path);
+    std::filesystem::remove(err_path);
+    return result;
+}
+
+const std::string kSixteenBytesHex = testing::CrLfLines(
+    {":020000040000FA", ":10000000000102030405060708090A0B0C0D0E0F78", ":00000001FF"});
+
+testing::Bytes Counting(std::size_t count) {
+    testing::Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    return bytes;
+}
+
+TEST(Cli, ConvertsToQuelmHexSilentlyByNameAndByNumber) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", Counting(16));
+    for (const char* direction : {"bin-to-quelm", "2"}) {
+        const auto result = RunCli(dir, {direction, dir / "in.bin", dir / "out.hex"});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(testing::ReadText(dir / "out.hex"), kSixteenBytesHex);
+    }
+}
+
+TEST(Cli, VerbosePrintsEveryStatusTextInOrder) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", testing::Bytes(3 * 65536, 0x00));
+    const auto result = RunCli(dir, {"--verbose", "bin-to-quelm", dir / "in.bin", dir / "out.hex"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "Выполнено 33 %\nВыполнено 66 %\nВыполнено 100 %\nГотово!\n");
+}
+
+TEST(Cli, OptionsReachTheQuelmHexWriter) {
+    TempDir dir;
+    testing::Bytes input{0x41};
+    input.resize(16, 0xFF);
+    input.push_back(0x42);
+    input.resize(40, 0xFF);
+    testing::WriteFile(dir / "in.bin", input);
+    struct Case {
+        std::vector<std::string> flags;
+        std::vector<std::string> lines;
+    };
+    const std::string line0 = ":1000000041" + std::string(30, 'F') + "BE";
+    const Case cases[] = {
+        {{}, {":020000040000FA", line0, ":0100100042AD", ":00000001FF"}},
+        {{"--omit-line-ff"}, {":020000040000FA", ":0100000041BE", ":0100100042AD", ":00000001FF"}},
+        {{"--keep-segment-ff"},
+         {":020000040000FA", line0, ":1000100042" + std::string(30, 'F') + "AD",
+          ":08002000FFFFFFFFFFFFFFFFE0", ":00000001FF"}},
+    };
+    for (const auto& c : cases) {
+        auto args = c.flags;
+        args.insert(args.end(), {"bin-to-quelm", dir / "in.bin", dir / "out.hex"});
+        const auto result = RunCli(dir, args);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(testing::ReadText(dir / "out.hex"), testing::CrLfLines(c.lines));
+    }
+}
+
+TEST(Cli, FailureExitsWithOneAndTheErrorBoxText) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    auto result = RunCli(dir, {"bin-to-quelm", dir / "in.bin", dir / "in.bin"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "I/O error 32.\n");
+    EXPECT_EQ(testing::ReadText(dir / "in.bin"), "A");
+
+    result = RunCli(dir, {"bin-to-quelm", dir / "in.bin", dir / "none/out.hex"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Invalid filename.\n");
+
+    result = RunCli(dir, {"--verbose", "bin-to-quelm", dir / "in.bin", "/dev/full"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Выполнено 100 %\nГотово!\nI/O error 112.\n");
+}
+
+TEST(Cli, UsageErrorsAndDroppedJobsExitWithTwoAndCreateNothing) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    std::filesystem::create_directory(dir / "folder");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"bin-to-quelm", dir / "in.bin"},
+        {"sideways", dir / "in.bin", dir / "out"},
+        {"7", dir / "in.bin", dir / "out"},
+        {"--no-such-flag", "bin-to-quelm", dir / "in.bin", dir / "out"},
+        {"bin-to-quelm", dir / "missing.bin", dir / "out"},
+        {"bin-to-quelm", dir / "folder", dir / "out"},
+        {"bin-to-quelm", "", dir / "out"},
+        {"bin-to-quelm", dir / "in.bin", ""},
+    };
+    for (const auto& args : cases) {
+        const auto result = RunCli(dir, args);
+        EXPECT_EQ(result.exit_code, 2) << (args.empty() ? "" : args[0]) << ": " << result.err;
+        EXPECT_NE(result.err, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    TempDir dir;
+    auto result = RunCli(dir, {"--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.out.find("DIRECTION"), std::string::npos);
+    EXPECT_NE(result.out.find("--omit-line-ff"), std::string::npos);
+    result = RunCli(dir, {"--version"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out.rfind("binquelm-cli ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace binquelm

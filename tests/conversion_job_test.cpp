@@ -1,0 +1,146 @@
+#include "conversion_job.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "io_error.h"
+#include "test_support.h"
+
+namespace binquelm {
+namespace {
+
+using testing::RecordingStatusLine;
+using testing::TempDir;
+
+TEST(RunConversion, DropsAnIncompleteJobWithoutATrace) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "data");
+    ::mkdir((dir / "folder").c_str(), 0777);
+    struct Case {
+        ConversionDirection direction;
+        std::string input;
+        std::string output;
+        JobCheck check;
+    };
+    const Case cases[] = {
+        {direction::kNone, dir / "in.bin", dir / "out", JobCheck::kNoDirection},
+        {direction::kBinToQuelmHex, "", dir / "out", JobCheck::kNoInputPath},
+        {direction::kBinToQuelmHex, dir / "in.bin", "", JobCheck::kNoOutputPath},
+        {direction::kBinToQuelmHex, dir / "missing.bin", dir / "out", JobCheck::kNoInputFile},
+        {direction::kBinToQuelmHex, dir / "folder", dir / "out", JobCheck::kNoInputFile},
+    };
+    for (const auto& c : cases) {
+        RecordingStatusLine status;
+        const auto job = testing::MakeJob(c.direction, c.input, c.output, status);
+        EXPECT_EQ(CheckJob(job), c.check) << c.input;
+        EXPECT_NO_THROW(RunConversion(job));
+        EXPECT_TRUE(status.events.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    }
+}
+
+TEST(RunConversion, RunsWithoutAStatusLine) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    ConversionJob job;
+    job.direction = direction::kBinToQuelmHex;
+    job.inputPath = dir / "in.bin";
+    job.outputPath = dir / "out.hex";
+    RunConversion(job);
+    EXPECT_EQ(testing::ReadText(dir / "out.hex"),
+              testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
+}
+
+TEST(RunConversion, OutputNamingTheInputFailsWith32AndLeavesTheInput) {
+    TempDir dir;
+    const std::string input = dir / "in.bin";
+    testing::WriteFile(input, "firmware");
+    ASSERT_EQ(::symlink(input.c_str(), (dir / "soft.hex").c_str()), 0);
+    ASSERT_EQ(::link(input.c_str(), (dir / "hard.hex").c_str()), 0);
+    for (const std::string& output :
+         {input, dir / "soft.hex", dir / "hard.hex", dir / "./in.bin"}) {
+        RecordingStatusLine status;
+        const auto job = testing::MakeJob(direction::kBinToQuelmHex, input, output, status);
+        EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kSharingViolation) << output;
+        EXPECT_EQ(testing::ReadText(input), "firmware");
+        EXPECT_TRUE(status.events.empty());
+    }
+}
+
+TEST(RunConversion, OutputInAMissingFolderFailsWith3) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "x");
+    RecordingStatusLine status;
+    const auto job =
+        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", dir / "none/out.hex", status);
+    EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kInvalidFilename);
+}
+
+// These need file permissions to apply: as root they run in a child that drops to "nobody".
+class Permissions : public ::testing::Test {
+  protected:
+    void RunOrSkip(const std::function<int()>& body, int expected_code) {
+        std::string why;
+        const auto code = testing::RunUnprivileged(body, &why);
+        if (!code) GTEST_SKIP() << "permission case not run: " << why;
+        EXPECT_EQ(*code, expected_code);
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(Permissions, ReadOnlyOutputFailsWith5AndIsLeftAlone) {
+    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
+    testing::WriteFile(input, "A");
+    testing::WriteFile(output, "old");
+    ::chmod(output.c_str(), 0444);
+    testing::GiveToUnprivilegedUser(output);
+    RunOrSkip(
+        [&] {
+            RecordingStatusLine status;
+            return testing::ConversionFailureCode(
+                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
+        },
+        io_code::kAccessDenied);
+    EXPECT_EQ(testing::ReadText(output), "old");
+}
+
+TEST_F(Permissions, ReadOnlyInputConverts) {
+    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
+    testing::WriteFile(input, "A");
+    ::chmod(input.c_str(), 0444);
+    testing::GiveToUnprivilegedUser(input);
+    RunOrSkip(
+        [&] {
+            RecordingStatusLine status;
+            return testing::ConversionFailureCode(
+                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
+        },
+        0);
+    EXPECT_EQ(testing::ReadText(output),
+              testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
+}
+
+TEST_F(Permissions, UnreadableInputFailsWith5AndLeavesAnExistingOutput) {
+    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
+    testing::WriteFile(input, "A");
+    testing::WriteFile(output, "old");
+    ::chmod(input.c_str(), 0200);
+    testing::GiveToUnprivilegedUser(input);
+    testing::GiveToUnprivilegedUser(output);
+    RunOrSkip(
+        [&] {
+            RecordingStatusLine status;
+            return testing::ConversionFailureCode(
+                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
+        },
+        io_code::kAccessDenied);
+    EXPECT_EQ(testing::ReadText(output), "old");
+}
+
+}  // namespace
+}  // namespace binquelm

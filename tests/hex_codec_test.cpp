@@ -1,0 +1,93 @@
+#include "hex_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace binquelm {
+namespace {
+
+struct HexToIntCase {
+    std::string text;
+    std::int32_t value;
+};
+
+void PrintTo(const HexToIntCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class HexToIntTest : public ::testing::TestWithParam<HexToIntCase> {};
+
+TEST_P(HexToIntTest, ReadsDigitsAndCountsOthersAsMinusOne) {
+    EXPECT_EQ(HexToInt(GetParam().text), GetParam().value) << "text: " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HexToIntTest,
+    ::testing::Values(HexToIntCase{"", 0}, HexToIntCase{"FF", 255}, HexToIntCase{"0200", 512},
+                      HexToIntCase{"G", -1}, HexToIntCase{"1G", 15}, HexToIntCase{"ff", -17},
+                      HexToIntCase{"FFFFFFFF", -1}, HexToIntCase{"80000000", INT32_MIN},
+                      HexToIntCase{"7FFFFFFF", INT32_MAX}, HexToIntCase{"100000010", 0x10},
+                      HexToIntCase{"1234567", 0x1234567}, HexToIntCase{":", -1},
+                      HexToIntCase{"G0", -16}, HexToIntCase{"\xFF", -1}));
+
+struct IntToHexEvenCase {
+    std::int32_t value;
+    std::string text;
+};
+
+void PrintTo(const IntToHexEvenCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class IntToHexEvenTest : public ::testing::TestWithParam<IntToHexEvenCase> {};
+
+TEST_P(IntToHexEvenTest, WritesAnEvenNumberOfUpperCaseDigits) {
+    EXPECT_EQ(IntToHexEven(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IntToHexEvenTest,
+    ::testing::Values(IntToHexEvenCase{0, "00"}, IntToHexEvenCase{5, "05"},
+                      IntToHexEvenCase{255, "FF"}, IntToHexEvenCase{256, "0100"},
+                      IntToHexEvenCase{0x12345, "012345"}, IntToHexEvenCase{4095, "0FFF"},
+                      IntToHexEvenCase{65535, "FFFF"}, IntToHexEvenCase{INT32_MAX, "7FFFFFFF"}));
+
+struct ChecksumCase {
+    std::string body;
+    std::string checksum;
+};
+
+void PrintTo(const ChecksumCase& c, std::ostream* os) {
+    *os << c.body;
+}
+
+class HexChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
+
+TEST_P(HexChecksumTest, MakesTheBodySumToZero) {
+    EXPECT_EQ(HexChecksum(GetParam().body), GetParam().checksum) << "body: " << GetParam().body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HexChecksumTest,
+    ::testing::Values(ChecksumCase{"020000040000", "FA"}, ChecksumCase{"020000040001", "F9"},
+                      ChecksumCase{"00000001", "FF"}, ChecksumCase{"", "00"},
+                      ChecksumCase{"0100000041", "BE"},
+                      ChecksumCase{"10000000" + std::string(32, 'F'), "00"},
+                      ChecksumCase{"10000000000102030405060708090A0B0C0D0E0F", "78"},
+                      // A lone last digit counts with its own value; bad digits count as -1.
+                      ChecksumCase{"0100000041F", "AF"}, ChecksumCase{"G0", "10"}));
+
+TEST(HexTables, AgreeWithTheRoutines) {
+    for (int v = 0; v < 256; ++v) {
+        const std::string pair{kHexPairs[v].high, kHexPairs[v].low};
+        EXPECT_EQ(pair, IntToHexEven(v));
+        EXPECT_EQ(HexToInt(pair), v);
+    }
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(kHexDigitValue[c], HexToInt(std::string(1, static_cast<char>(c)))) << c;
+    }
+}
+
+}  // namespace
+}  // namespace binquelm

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion_job.h"
+#include "status_line.h"
+
+namespace binquelm::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A folder of its own for each test, removed afterwards. Open to every user, so that a child that
+// dropped its privileges can work in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::string& path, std::string_view content);
+void WriteFile(const std::string& path, const Bytes& content);
+std::string ReadText(const std::string& path);
+Bytes ReadBytes(const std::string& path);
+Bytes BytesOf(std::initializer_list<int> values);
+
+// Joins lines, each ended by CR LF, as the text writers end them.
+std::string CrLfLines(const std::vector<std::string>& lines);
+
+struct StatusEvent {
+    std::string text;
+    Repaint repaint;
+    bool operator==(const StatusEvent&) const = default;
+};
+
+// Remembers every text shown, in order, with how it asked to be repainted.
+class RecordingStatusLine : public StatusLine {
+  public:
+    void Display(std::string_view text, Repaint repaint) override {
+        events.push_back({std::string(text), repaint});
+    }
+    std::string last() const { return events.empty() ? std::string() : events.back().text; }
+    std::vector<std::string> texts() const;
+
+    std::vector<StatusEvent> events;
+};
+
+// A job for a direction between two files, reporting to status.
+ConversionJob MakeJob(ConversionDirection direction, const std::string& input,
+                      const std::string& output, StatusLine& status,
+                      CompressionOptions options = {});
+
+// The IoError code a conversion fails with, 0 when it succeeds, -1 for another failure.
+int ConversionFailureCode(const ConversionJob& job);
+
+// Runs body as an unprivileged user (as root: in a child that drops to "nobody"), so that file
+// permissions apply even when the tests run as root. Returns body's result, or nullopt with a
+// reason in *why when privileges could not be dropped.
+std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string* why);
+
+// Hands path to the user RunUnprivileged runs as (a no-op when not root).
+void GiveToUnprivilegedUser(const std::string& path);
+
+}  // namespace binquelm::testing
