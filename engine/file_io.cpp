@@ -205,12 +205,12 @@ constexpr std::array<bool, 256> kLineSpecial = [] {
 
 }  // namespace
 
-TextInputFile::TextInputFile(const std::string& path)
-    : handle_(OpenForReading(path)), buffer_(new char[kBufferSize]) {}
+TextInputFile::TextInputFile(const std::string& path, std::size_t buffer_size)
+    : handle_(OpenForReading(path)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {}
 
 bool TextInputFile::Fill() {
     begin_ = 0;
-    end_ = ReadFully(handle_.fd(), buffer_.get(), kBufferSize);
+    end_ = ReadFully(handle_.fd(), buffer_.get(), buffer_size_);
     return end_ > 0;
 }
 

@@ -111,7 +111,8 @@ class TextInputFile {
   public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
-    explicit TextInputFile(const std::string& path);
+    // A smaller buffer only serves tests that want lines to straddle refills.
+    explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize);
 
     FileIdentity Identity() const { return handle_.Identity(); }
 
@@ -126,6 +127,7 @@ class TextInputFile {
 
     FileHandle handle_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t buffer_size_;
     std::size_t begin_ = 0;  // next unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_
     bool ended_ = false;     // end of file or a Ctrl-Z that ends the text
