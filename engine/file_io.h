@@ -93,6 +93,18 @@ class TextOutputFile {
 
     // Appends the text and the line end.
     void WriteLine(std::string_view text);
+
+    // A line built in place, for the converters' per-line loops: BeginLine gives room for
+    // max_chars characters, EndLine takes the line up to `end` and adds the line end.
+    char* BeginLine(std::size_t max_chars) {
+        if (used_ + max_chars + kLineEnd.size() > kBufferSize) Flush();
+        return buffer_.get() + used_;
+    }
+    void EndLine(char* end) {
+        end[0] = kLineEnd[0];
+        end[1] = kLineEnd[1];
+        used_ = static_cast<std::size_t>(end + 2 - buffer_.get());
+    }
     void Close();
 
   private:

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,35 @@ inline char* AppendHexPair(char* out, std::uint8_t byte) {
     out[0] = kHexPairs[byte].high;
     out[1] = kHexPairs[byte].low;
     return out + 2;
+}
+
+// Eight digits for four bytes, computed in one 64-bit word instead of four table look-ups: the
+// record writer spends most of its time here (callgrind: 18 instructions a byte with tables).
+inline char* AppendHexQuad(char* out, const std::uint8_t* bytes) {
+    std::uint32_t quad;
+    std::memcpy(&quad, bytes, 4);
+    // Byte k of the input goes to lane 2k as two nibbles: high at byte 2k, low at byte 2k + 1.
+    std::uint64_t spread = quad;
+    spread = (spread | (spread << 16)) & 0x0000FFFF0000FFFFull;
+    spread = (spread | (spread << 8)) & 0x00FF00FF00FF00FFull;
+    const std::uint64_t nibbles =
+        ((spread >> 4) & 0x000F000F000F000Full) | ((spread & 0x000F000F000F000Full) << 8);
+    // '0' + n, and 7 more for n >= 10 so that 10 lands on 'A'; no lane carries into the next.
+    const std::uint64_t letters = ((nibbles + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+    const std::uint64_t digits = nibbles + 0x3030303030303030ull + letters * 7;
+    std::memcpy(out, &digits, 8);
+    return out + 8;
+}
+
+// Two digits a byte, as HexDigits gives them.
+inline char* AppendHexBytes(char* out, const std::uint8_t* bytes, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; count >= 4; count -= 4, bytes += 4)
+            out = AppendHexQuad(out, bytes);
+    }
+    for (; count > 0; --count)
+        out = AppendHexPair(out, *bytes++);
+    return out;
 }
 
 }  // namespace binquelm

@@ -1,6 +1,7 @@
 #include "quelm_hex_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hex_codec.h"
 
@@ -12,6 +13,25 @@ std::size_t TrimErased(std::span<const std::uint8_t> block, std::size_t begin, s
     while (end > begin && block[end - 1] == QuelmHexWriter::kErased)
         --end;
     return end;
+}
+
+// The sum of a record's data bytes. A full line (the common case) is summed as two 64-bit words;
+// the plain loop is vectorised by the compiler into more work than it saves for 16 bytes.
+unsigned ByteSum(std::span<const std::uint8_t> data) {
+    if (data.size() != QuelmHexWriter::kLineBytes) {
+        unsigned sum = 0;
+        for (std::uint8_t byte : data)
+            sum += byte;
+        return sum;
+    }
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    std::uint64_t low, high;
+    std::memcpy(&low, data.data(), 8);
+    std::memcpy(&high, data.data() + 8, 8);
+    // Four 16-bit lanes of at most 4 * 255 each, then added up by one multiplication.
+    const std::uint64_t lanes = (low & kEvenBytes) + ((low >> 8) & kEvenBytes) +
+                                (high & kEvenBytes) + ((high >> 8) & kEvenBytes);
+    return static_cast<unsigned>((lanes * 0x0001000100010001ull) >> 48);
 }
 
 }  // namespace
@@ -37,7 +57,7 @@ std::size_t QuelmHexWriter::WriteBlock(std::uint32_t index, std::span<const std:
 
 void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
                                  std::span<const std::uint8_t> data) {
-    char record[kMaxRecordChars];
+    char* const record = output_.BeginLine(kMaxRecordChars);
     const auto count = static_cast<std::uint8_t>(data.size());
     const auto address_high = static_cast<std::uint8_t>(address >> 8);
     const auto address_low = static_cast<std::uint8_t>(address);
@@ -49,12 +69,10 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
     out = AppendHexPair(out, address_high);
     out = AppendHexPair(out, address_low);
     out = AppendHexPair(out, type);
-    for (std::uint8_t byte : data) {
-        sum += byte;
-        out = AppendHexPair(out, byte);
-    }
+    sum += ByteSum(data);
+    out = AppendHexBytes(out, data.data(), data.size());
     out = AppendHexPair(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
-    output_.WriteLine({record, static_cast<std::size_t>(out - record)});
+    output_.EndLine(out);
 }
 
 }  // namespace binquelm

@@ -24,20 +24,21 @@ using testing::TempDir;
 
 // Runs an action the first time a status text is shown, i.e. once the conversion is under way.
 class StatusLineWithHook : public RecordingStatusLine {
-public:
+  public:
     explicit StatusLineWithHook(std::function<void()> hook) : hook_(std::move(hook)) {}
     void Display(std::string_view text, Repaint repaint) override {
         RecordingStatusLine::Display(text, repaint);
         if (hook_) std::exchange(hook_, nullptr)();
     }
 
-private:
+  private:
     std::function<void()> hook_;
 };
 
 Bytes Pattern(std::size_t size) {
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
     return bytes;
 }
 
@@ -51,7 +52,7 @@ std::string ConvertedText(const TempDir& dir, const Bytes& input) {
 
 // A file system of 64 KiB, mounted for the test where the machine allows it.
 class SmallFileSystem {
-public:
+  public:
     explicit SmallFileSystem(const std::string& where) : where_(where) {
         ::mkdir(where.c_str(), 0777);
         if (::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k") == 0) {
@@ -66,7 +67,7 @@ public:
     bool mounted() const { return mounted_; }
     const std::string& why() const { return why_; }
 
-private:
+  private:
     std::string where_;
     bool mounted_ = false;
     std::string why_;
@@ -89,7 +90,8 @@ TEST(Faults, DiskFillingUpDuringTheWriteKeepsWhatWasWritten) {
     EXPECT_LT(written.size(), complete.size());
     EXPECT_EQ(complete.compare(0, written.size(), written), 0) << "the kept part is not a prefix";
     EXPECT_EQ(testing::ReadBytes(dir / "in.bin"), input);
-    for (const auto& text : status.texts()) EXPECT_NE(text, "Готово!");
+    for (const auto& text : status.texts())
+        EXPECT_NE(text, "Готово!");
 }
 
 TEST(Faults, InputThatShrinksWhileReadFailsWithReadBeyondEnd) {

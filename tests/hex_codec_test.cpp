@@ -89,5 +89,30 @@ TEST(HexTables, AgreeWithTheRoutines) {
     }
 }
 
+TEST(AppendHexBytes, GivesTheTableDigitsForEveryByteAndLength) {
+    std::uint8_t bytes[256 + 7];
+    for (int i = 0; i < 256 + 7; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 151 + 3);
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t count : {0u, 1u, 3u, 4u, 5u, 16u, 255u, 256u}) {
+            std::string expected;
+            for (std::size_t i = 0; i < count; ++i)
+                expected += IntToHexEven(bytes[offset + i]);
+            char out[2 * (256 + 7)];
+            const char* end = AppendHexBytes(out, bytes + offset, count);
+            EXPECT_EQ(std::string(static_cast<const char*>(out), end), expected)
+                << offset << " " << count;
+        }
+    }
+    // Every byte value in every lane of a quad.
+    for (int v = 0; v < 256; ++v) {
+        const std::uint8_t quad[4] = {static_cast<std::uint8_t>(v), 0x00, 0xFF,
+                                      static_cast<std::uint8_t>(255 - v)};
+        char out[8];
+        AppendHexQuad(out, quad);
+        EXPECT_EQ(std::string(out, 8), IntToHexEven(v) + "00FF" + IntToHexEven(255 - v));
+    }
+}
+
 }  // namespace
 }  // namespace binquelm
