@@ -16,8 +16,14 @@ class SilentStatusLine final : public StatusLine {
 
 Converter ConverterFor(ConversionDirection direction) {
     switch (direction) {
+        case direction::kBinToStdHex:
+            return &BinToStdHex;
+        case direction::kStdHexToBin:
+            return &StdHexToBin;
         case direction::kBinToQuelmHex:
             return &BinToQuelmHex;
+        case direction::kQuelmHexToBin:
+            return &QuelmHexToBin;
         default:
             return nullptr;
     }

@@ -6,7 +6,10 @@ namespace binquelm {
 
 // Each converter opens the input, then creates the output, converts, reports on the job's status
 // line and closes both files. The job is complete when they are called.
+void BinToStdHex(const ConversionJob& job);
+void StdHexToBin(const ConversionJob& job);
 void BinToQuelmHex(const ConversionJob& job);
+void QuelmHexToBin(const ConversionJob& job);
 
 using Converter = void (*)(const ConversionJob& job);
 

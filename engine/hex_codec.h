@@ -45,6 +45,15 @@ inline constexpr std::array<std::int8_t, 256> kHexDigitValue = [] {
     return values;
 }();
 
+// The same, for text read as if upper-cased first: a to f count like A to F. The readers use it
+// instead of upper-casing each line.
+inline constexpr std::array<std::int8_t, 256> kHexDigitValueAnyCase = [] {
+    std::array<std::int8_t, 256> values = kHexDigitValue;
+    for (int v = 10; v < 16; ++v)
+        values[static_cast<unsigned char>(HexDigits[v] - 'A' + 'a')] = v;
+    return values;
+}();
+
 inline char* AppendHexPair(char* out, std::uint8_t byte) {
     out[0] = kHexPairs[byte].high;
     out[1] = kHexPairs[byte].low;

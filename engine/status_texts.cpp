@@ -31,4 +31,24 @@ std::string_view LinesText::For(std::uint64_t lines) {
     return {text_, Compose(text_, sizeof text_, kPrefix, lines, kSuffix)};
 }
 
+LineCountText::LineCountText() : digits_end_(kPrefix.size() + 1) {
+    Compose(text_, sizeof text_, kPrefix, 0, kSuffix);
+}
+
+std::string_view LineCountText::Next() {
+    const std::size_t digits_begin = kPrefix.size();
+    std::size_t i = digits_end_;
+    while (i > digits_begin && text_[i - 1] == '9')
+        text_[--i] = '0';
+    if (i > digits_begin) {
+        ++text_[i - 1];
+    } else {  // all nines: one digit more
+        std::memmove(text_ + digits_begin + 1, text_ + digits_begin,
+                     digits_end_ - digits_begin + kSuffix.size());
+        text_[digits_begin] = '1';
+        ++digits_end_;
+    }
+    return {text_, digits_end_ + kSuffix.size()};
+}
+
 }  // namespace binquelm

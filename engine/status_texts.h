@@ -39,4 +39,21 @@ class LinesText {
     char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
 };
 
+// "Обработано N строк" for N = 1, 2, 3, ... in turn, the digits incremented in place: cheap
+// enough to show after every line read.
+class LineCountText {
+  public:
+    LineCountText();
+
+    // The text for one line more than the previous call (1 on the first call).
+    std::string_view Next();
+
+  private:
+    static constexpr std::string_view kPrefix = "Обработано ";
+    static constexpr std::string_view kSuffix = " строк";
+
+    std::size_t digits_end_;  // one past the last digit in text_
+    char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
+};
+
 }  // namespace binquelm

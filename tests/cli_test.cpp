@@ -150,6 +150,96 @@ TEST(Cli, UsageErrorsAndDroppedJobsExitWithTwoAndCreateNothing) {
     }
 }
 
+// The worked examples of every direction, by name and by number.
+TEST(Cli, ConvertsEveryDirection) {
+    const testing::Bytes example{'H', 'e', 'l', 'l', 'o',  ',',  ' ',  'w', 'o',
+                                 'r', 'l', 'd', '!', 0x00, 0x01, 0x02, 'A', 'B',
+                                 'C', 'D', 'E', 'F', 'G',  'H',  'I',  'J'};
+    const std::string dump = testing::CrLfLines(
+        {"000000:  48 65 6C 6C 6F 2C 20 77-6F 72 6C 64 21 00 01 02   Hello, world!...",
+         "000010:  41 42 43 44 45 46 47 48-49 4A " + std::string(18, ' ') + "  ABCDEFGHIJ"});
+    testing::Bytes dump_read_back = example;
+    dump_read_back.insert(dump_read_back.end(), {0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x00});
+    testing::Bytes image = Counting(16);
+    image.resize(0x80000, 0xFF);
+    const struct {
+        std::vector<const char*> directions;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {{"bin-to-dump", "0"}, std::string(example.begin(), example.end()), dump},
+        {{"dump-to-bin", "1"}, dump, std::string(dump_read_back.begin(), dump_read_back.end())},
+        {{"quelm-to-bin", "3"}, kSixteenBytesHex, std::string(image.begin(), image.end())},
+    };
+    for (const auto& c : cases) {
+        for (const char* direction : c.directions) {
+            TempDir dir;
+            testing::WriteFile(dir / "in", c.input);
+            const auto result = RunCli(dir, {direction, dir / "in", dir / "out"});
+            EXPECT_EQ(result.exit_code, 0) << direction << ": " << result.err;
+            EXPECT_EQ(result.err, "");
+            EXPECT_TRUE(testing::ReadText(dir / "out") == c.output) << direction;
+        }
+    }
+}
+
+TEST(Cli, VerbosePrintsTheStatusTextsOfEveryDirection) {
+    std::vector<std::string> quelm_lines(25, ":0100000041BE");
+    const struct {
+        const char* direction;
+        std::string input;
+        std::string texts;
+    } cases[] = {
+        {"bin-to-dump", std::string(40, 'x'),
+         "Подождите...\nВыполнено 40 %\nВыполнено 80 %\nГотово!\n"},
+        {"dump-to-bin", testing::CrLfLines({"000000: 41", "000010: 42"}),
+         "Подождите...\nОбработано 1 строк\nОбработано 2 строк\n"},
+        {"quelm-to-bin", testing::CrLfLines(quelm_lines),
+         "Подождите...\nОбработано 10 строк\nОбработано 20 строк\nГотово!\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        testing::WriteFile(dir / "in", c.input);
+        const auto result = RunCli(dir, {"--verbose", c.direction, dir / "in", dir / "out"});
+        EXPECT_EQ(result.exit_code, 0) << c.direction;
+        EXPECT_EQ(result.err, c.texts) << c.direction;
+    }
+}
+
+TEST(Cli, EveryDirectionRefusesAnOutputNamingTheInput) {
+    for (const char* direction : {"bin-to-dump", "dump-to-bin", "bin-to-quelm", "quelm-to-bin"}) {
+        TempDir dir;
+        testing::WriteFile(dir / "in", "000000: 41\r\n");
+        const auto result = RunCli(dir, {direction, dir / "in", dir / "in"});
+        EXPECT_EQ(result.exit_code, 1) << direction;
+        EXPECT_EQ(result.err, "I/O error 32.\n") << direction;
+        EXPECT_EQ(testing::ReadText(dir / "in"), "000000: 41\r\n") << direction;
+    }
+}
+
+TEST(Cli, ReadersRefuseDataOutsideTheImageAndLeaveTheOutputEmpty) {
+    const struct {
+        const char* direction;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"quelm-to-bin", testing::CrLfLines({":020000040020DA", ":0100000041BE"}),
+         "Подождите...\nLine 2 puts a byte at 0x200000, outside the 2 MiB image (0x0 to "
+         "0x1FFFFF); the output was left empty.\n"},
+        {"dump-to-bin", testing::CrLfLines({"000000: 41", "200000: 41"}),
+         "Подождите...\nОбработано 1 строк\nLine 2 puts data at 0x200000 to 0x20000F, outside "
+         "the 2 MiB image (0x0 to 0x1FFFFF); the output was left empty.\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        testing::WriteFile(dir / "in", c.input);
+        const auto result = RunCli(dir, {"--verbose", c.direction, dir / "in", dir / "out"});
+        EXPECT_EQ(result.exit_code, 1) << c.direction;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(testing::ReadText(dir / "out"), "") << c.direction;
+    }
+}
+
 TEST(Cli, HelpAndVersion) {
     TempDir dir;
     auto result = RunCli(dir, {"--help"});

@@ -86,6 +86,10 @@ TEST(HexTables, AgreeWithTheRoutines) {
     }
     for (int c = 0; c < 256; ++c) {
         EXPECT_EQ(kHexDigitValue[c], HexToInt(std::string(1, static_cast<char>(c)))) << c;
+        // The readers' table sees the character as upper-cased (only a to z change).
+        const char upper =
+            c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+        EXPECT_EQ(kHexDigitValueAnyCase[c], HexToInt(std::string(1, upper))) << c;
     }
 }
 

@@ -41,5 +41,12 @@ TEST(LinesText, WritesTheCount) {
     EXPECT_EQ(text.For(1), "Обработано 1 строк");
 }
 
+TEST(LineCountText, CountsUpLikeLinesTextAcrossEveryDigitCarry) {
+    LineCountText counter;
+    LinesText reference;
+    for (std::uint64_t lines = 1; lines <= 100001; ++lines)
+        ASSERT_EQ(counter.Next(), reference.For(lines));
+}
+
 }  // namespace
 }  // namespace binquelm

@@ -92,6 +92,32 @@ ConversionJob MakeJob(ConversionDirection direction, const std::string& input,
     return job;
 }
 
+ConversionOutcome Convert(ConversionDirection direction, std::string_view input,
+                          CompressionOptions options) {
+    TempDir dir;
+    WriteFile(dir / "in", input);
+    RecordingStatusLine status;
+    ConversionOutcome outcome;
+    try {
+        RunConversion(MakeJob(direction, dir / "in", dir / "out", status, options));
+    } catch (const IoError& error) {
+        outcome.failure = error.what();
+        outcome.failure_code = error.code();
+    } catch (const ConversionError& error) {
+        outcome.failure = error.what();
+    }
+    if (std::filesystem::exists(dir / "out")) outcome.output = ReadBytes(dir / "out");
+    outcome.status = std::move(status.events);
+    return outcome;
+}
+
+ConversionOutcome Convert(ConversionDirection direction, const Bytes& input,
+                          CompressionOptions options) {
+    return Convert(direction,
+                   std::string_view(reinterpret_cast<const char*>(input.data()), input.size()),
+                   options);
+}
+
 int ConversionFailureCode(const ConversionJob& job) {
     try {
         RunConversion(job);

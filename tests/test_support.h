@@ -63,6 +63,21 @@ ConversionJob MakeJob(ConversionDirection direction, const std::string& input,
                       const std::string& output, StatusLine& status,
                       CompressionOptions options = {});
 
+// What one conversion of a file holding `input` gave, run in a folder of its own.
+struct ConversionOutcome {
+    std::optional<Bytes> output;      // nullopt when no output file was created
+    std::vector<StatusEvent> status;  // every text shown, in order
+    std::string failure;              // the ConversionError's text; empty on success
+    int failure_code = 0;             // the IoError's code; 0 for success or another failure
+
+    std::string text() const { return output ? std::string(output->begin(), output->end()) : ""; }
+};
+
+ConversionOutcome Convert(ConversionDirection direction, std::string_view input,
+                          CompressionOptions options = {});
+ConversionOutcome Convert(ConversionDirection direction, const Bytes& input,
+                          CompressionOptions options = {});
+
 // The IoError code a conversion fails with, 0 when it succeeds, -1 for another failure.
 int ConversionFailureCode(const ConversionJob& job);
 

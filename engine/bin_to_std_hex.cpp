@@ -1,0 +1,42 @@
+// Binary file to hex dump: sixteen bytes a line with the offset, the bytes in hexadecimal and the
+// bytes as characters.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "converters.h"
+#include "file_io.h"
+#include "memory_image.h"
+#include "status_texts.h"
+#include "std_hex_writer.h"
+
+namespace binquelm {
+
+void BinToStdHex(const ConversionJob& job) {
+    BinaryInputFile input(job.inputPath);
+    TextOutputFile output(job.outputPath, input.Identity());
+    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+
+    // Every read but the last fills the whole block, a multiple of 16 bytes, so lines never
+    // straddle two blocks.
+    const auto block = MemoryImage().first<kBlockSize>();
+    StdHexWriter writer(output);
+    PercentText percent(input.Size());
+    std::uint64_t offset = 0;
+    while (!input.AtEnd()) {
+        const std::size_t read = input.Read(block.data(), block.size());
+        for (std::size_t at = 0; at < read; at += StdHexWriter::kLineBytes) {
+            const std::size_t size = std::min(StdHexWriter::kLineBytes, read - at);
+            writer.WriteLine(offset, block.subspan(at, size));
+            offset += size;
+            // A short last line shows no per cent.
+            if (size == StdHexWriter::kLineBytes)
+                job.status->ShowAndRepaintLine(percent.For(offset));
+        }
+    }
+    job.status->Show(kReadyText);
+    input.Close();
+    output.Close();
+}
+
+}  // namespace binquelm

@@ -1,0 +1,64 @@
+#include "quelm_hex_reader.h"
+
+#include <algorithm>
+
+#include "hex_codec.h"
+#include "image_bounds.h"
+
+namespace binquelm {
+
+namespace {
+
+// The value of the field of `chars` characters at `at`, shortened to what the line holds; an
+// absent field is 0. Wraps at 32 bits like HexToInt.
+std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
+    const std::size_t end = std::min(at + chars, line.size());
+    std::uint32_t value = 0;
+    for (std::size_t i = at; i < end; ++i) {
+        value = value * 16 + static_cast<std::uint32_t>(
+                                 kHexDigitValueAnyCase[static_cast<unsigned char>(line[i])]);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) : image_(image) {
+    std::fill(image_.begin(), image_.end(), kErased);
+}
+
+void QuelmHexReader::ReadLine(std::string_view line) {
+    ++lines_;
+    if (line.starts_with(kSegmentRecordHead)) {
+        segment_ = Field(line, kSegmentAt, kSegmentChars);
+        return;
+    }
+    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) return;
+
+    // A count of 0 or below (a one-digit or empty field, or one with non-digits) stores nothing
+    // but still raises the extent.
+    const std::int32_t count = Field(line, kCountAt, kCountChars);
+    if (count > kMaxRecordBytes) return;
+    const std::int64_t address =
+        Field(line, kAddressAt, kAddressChars) + std::int64_t{segment_} * kSegmentSize;
+    const std::int64_t end = address + count;
+    if (count > 0 && (address < 0 || end > kImageEnd)) {
+        RefuseDataOutsideImage(lines_, address, end - 1);
+    }
+    if (end > kImageEnd) RefuseImageLength(lines_, end);
+
+    for (std::int32_t k = 0; k < count; ++k) {
+        image_[static_cast<std::size_t>(address + k)] = static_cast<std::uint8_t>(
+            Field(line, kDataAt + kByteChars * static_cast<std::size_t>(k), kByteChars));
+    }
+    extent_ = std::max(extent_, end);
+}
+
+std::size_t QuelmHexReader::OutputLength() const {
+    for (std::size_t size : kStandardSizes) {
+        if (extent_ < static_cast<std::int64_t>(size)) return size;
+    }
+    return kMemoryImageSize;  // an extent of exactly the image
+}
+
+}  // namespace binquelm

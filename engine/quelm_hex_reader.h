@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "memory_image.h"
+
+namespace binquelm {
+
+// Lays Quelm hex records into the image by fixed character positions, as forgiving as the files
+// in the field need: the colon, the record type and the checksum are never looked at, a field cut
+// short by the line's end reads as the digits that are there, and no line is ever malformed.
+// Lower-case digits read like upper-case ones. Data outside the image is refused.
+class QuelmHexReader {
+  public:
+    static constexpr std::uint8_t kErased = 0xFF;
+    static constexpr int kMaxRecordBytes = 16;  // a longer record is skipped
+    static constexpr std::int64_t kSegmentSize = 0x10000;
+    // The output is padded to the first of these that exceeds the extent (or is the image).
+    static constexpr std::size_t kStandardSizes[] = {0x80000, 0x100000, kMemoryImageSize};
+
+    // :LLAAAATTDDDD...CC  count, address within the segment, type (never read), data, checksum
+    static constexpr std::size_t kCountAt = 1, kCountChars = 2;
+    static constexpr std::size_t kAddressAt = 3, kAddressChars = 4;
+    static constexpr std::size_t kDataAt = 9, kByteChars = 2;
+    // :02000004UUUU       extended linear address; only the low byte of UUUU is read
+    static constexpr std::string_view kSegmentRecordHead = ":02000004";
+    static constexpr std::size_t kSegmentAt = 11, kSegmentChars = 2;
+    static constexpr std::string_view kSkippedCount = "00";  // the end-of-file record, among others
+
+    // Fills the whole image with 0xFF.
+    explicit QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
+
+    // Reads one line (without its line end). Throws ConversionError for data outside the image.
+    void ReadLine(std::string_view line);
+
+    std::uint64_t lines() const { return lines_; }
+    // The largest address + count of the lines read as data; 0 before any.
+    std::int64_t extent() const { return extent_; }
+    // How many leading image bytes make the output: the extent padded to a standard size.
+    std::size_t OutputLength() const;
+
+  private:
+    std::span<std::uint8_t, kMemoryImageSize> image_;
+    std::int32_t segment_ = 0;  // current 64 KiB block, from the last extended address record
+    std::int64_t extent_ = 0;
+    std::uint64_t lines_ = 0;
+};
+
+}  // namespace binquelm
