@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "io_error.h"
+#include "memory_image.h"
+
+namespace binquelm::fuzz {
+
+// Feeds every line of the fuzzer's bytes to a reader, then checks what must hold whatever the
+// lines say: a refusal is the only failure, and no byte was stored at or past the extent the
+// reader reports (AddressSanitizer watches the image's own bounds).
+template <typename Reader, typename Extent>
+void ReadAllLines(const std::uint8_t* data, std::size_t size, Extent extent_of) {
+    const auto image = MemoryImage();
+    Reader reader(image);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::uint64_t lines = 0;
+    try {
+        while (!text.empty()) {
+            const std::size_t end = std::min(text.find('\n'), text.size());
+            reader.ReadLine(text.substr(0, end));
+            text.remove_prefix(std::min(end + 1, text.size()));
+            if (reader.lines() != ++lines) std::abort();
+        }
+    } catch (const ConversionError&) {
+        return;  // refused: the rest is not read, and nothing is written
+    }
+    // Everything from the extent on must still be erased. memcmp against an erased copy, since a
+    // byte loop over 2 MiB under the sanitizers slows the fuzzer to a hundred runs a second.
+    static const std::vector<std::uint8_t> erased(kMemoryImageSize, 0xFF);
+    const auto extent = static_cast<std::size_t>(extent_of(reader));
+    if (extent < kMemoryImageSize &&
+        std::memcmp(image.data() + extent, erased.data(), kMemoryImageSize - extent) != 0) {
+        std::abort();
+    }
+}
+
+}  // namespace binquelm::fuzz

@@ -1,0 +1,13 @@
+// Any bytes, read as hex dump lines.
+
+#include "reader_fuzzing.h"
+#include "std_hex_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    binquelm::fuzz::ReadAllLines<binquelm::StdHexReader>(
+        data, size, [](const binquelm::StdHexReader& reader) {
+            if (reader.extent() > binquelm::kMemoryImageSize) std::abort();
+            return reader.extent();
+        });
+    return 0;
+}
