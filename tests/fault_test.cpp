@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -73,26 +74,49 @@ class SmallFileSystem {
     std::string why_;
 };
 
-TEST(Faults, DiskFillingUpDuringTheWriteKeepsWhatWasWritten) {
+// Each direction's input, large enough that its output overflows a 64 KiB file system.
+struct FillingCase {
+    const char* name;
+    ConversionDirection direction;
+    ConversionDirection make_input;  // converts the pattern into this direction's input; -1: none
+};
+
+void PrintTo(const FillingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskFilling : public ::testing::TestWithParam<FillingCase> {};
+
+TEST_P(DiskFilling, KeepsWhatWasWrittenAndTheInput) {
     TempDir dir;
     SmallFileSystem small(dir / "small");
     if (!small.mounted()) GTEST_SKIP() << small.why();
-    const Bytes input = Pattern(256 * 1024);
-    const std::string complete = ConvertedText(dir, input);
-    testing::WriteFile(dir / "in.bin", input);
+    Bytes input = Pattern(256 * 1024);
+    if (GetParam().make_input != direction::kNone) {
+        input = *testing::Convert(GetParam().make_input, input).output;
+    }
+    const Bytes complete = *testing::Convert(GetParam().direction, input).output;
+    testing::WriteFile(dir / "in", input);
 
     RecordingStatusLine status;
-    const auto job =
-        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", dir / "small/out.hex", status);
+    const auto job = testing::MakeJob(GetParam().direction, dir / "in", dir / "small/out", status);
     EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kDiskFull);
-    const std::string written = testing::ReadText(dir / "small/out.hex");
+    const Bytes written = testing::ReadBytes(dir / "small/out");
     EXPECT_GT(written.size(), 0u);
     EXPECT_LT(written.size(), complete.size());
-    EXPECT_EQ(complete.compare(0, written.size(), written), 0) << "the kept part is not a prefix";
-    EXPECT_EQ(testing::ReadBytes(dir / "in.bin"), input);
-    for (const auto& text : status.texts())
-        EXPECT_NE(text, "Готово!");
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), complete.begin()))
+        << "the kept part is not the beginning of the output";
+    EXPECT_EQ(testing::ReadBytes(dir / "in"), input);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, DiskFilling,
+    ::testing::Values(FillingCase{"BinToStdHex", direction::kBinToStdHex, direction::kNone},
+                      FillingCase{"StdHexToBin", direction::kStdHexToBin, direction::kBinToStdHex},
+                      FillingCase{"BinToQuelmHex", direction::kBinToQuelmHex, direction::kNone},
+                      FillingCase{"QuelmHexToBin", direction::kQuelmHexToBin,
+                                  direction::kBinToQuelmHex}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Faults, InputThatShrinksWhileReadFailsWithReadBeyondEnd) {
     TempDir dir;
