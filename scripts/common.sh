@@ -10,5 +10,7 @@ build() {
     local dir=$1
     shift
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    local targets=()
+    [[ -n "${BUILD_TARGETS:-}" ]] && targets=(--target $BUILD_TARGETS)
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
