@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ double TimeWindow(const fs::path& input, const fs::path& output) {
     return Seconds(Clock::now() - start);
 }
 
-// The engine alone in this process, reporting nowhere: what the window adds shows against this.
+// The engine alone in this process, reporting nowhere: what the window itself adds shows
+// against this.
 double TimeEngine(const fs::path& input, const fs::path& output) {
     binquelm::ConversionJob job;
     job.direction = binquelm::direction::kBinToQuelmHex;
@@ -109,8 +112,8 @@ bool SameContent(const fs::path& a, const fs::path& b) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int mib = argc > 1 ? std::atoi(argv[1]) : kDefaultMiB;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : kDefaultRounds;
+    const int mib = std::max(1, argc > 1 ? std::atoi(argv[1]) : kDefaultMiB);
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : kDefaultRounds);
     int qt_argc = 1;
     vcl::TApplication application(qt_argc, argv);
     application.CreateForm(Form1);
@@ -127,19 +130,32 @@ int main(int argc, char** argv) {
     std::vector<double> cli, window, engine;
     TimeCli(input, dir / "cli.hex");  // warm the page cache and the binaries
     TimeWindow(input, dir / "window.hex");
+    // Each goes first in turn, so that none always follows the same one.
+    const std::function<void()> runs[] = {
+        [&] { cli.push_back(TimeCli(input, dir / "cli.hex")); },
+        [&] { window.push_back(TimeWindow(input, dir / "window.hex")); },
+        [&] { engine.push_back(TimeEngine(input, dir / "engine.hex")); },
+    };
+    constexpr int kRuns = static_cast<int>(std::size(runs));
     for (int round = 0; round < rounds; ++round) {
-        cli.push_back(TimeCli(input, dir / "cli.hex"));
-        window.push_back(TimeWindow(input, dir / "window.hex"));
-        engine.push_back(TimeEngine(input, dir / "engine.hex"));
+        for (int i = 0; i < kRuns; ++i)
+            runs[(round + i) % kRuns]();
     }
     const bool same = SameContent(dir / "cli.hex", dir / "window.hex");
     fs::remove_all(dir);
 
     std::printf("platform %s, %d MiB bin-to-quelm, median of %d rounds\n",
                 qPrintable(QGuiApplication::platformName()), mib, rounds);
-    std::printf("  binquelm-cli  %.3f s\n  window        %.3f s\n  window / cli  %.3f\n",
-                Median(cli), Median(window), Median(window) / Median(cli));
-    std::printf("  engine alone  %.3f s (in this process, no status line)\n", Median(engine));
+    const auto row = [](const char* name, const std::vector<double>& times) {
+        std::printf("  %-13s %.3f s  (fastest %.3f s)\n", name, Median(times),
+                    *std::min_element(times.begin(), times.end()));
+    };
+    row("binquelm-cli", cli);
+    row("window", window);
+    row("engine alone", engine);
+    std::printf("  window / cli  %.3f  (fastest: %.3f)\n", Median(window) / Median(cli),
+                *std::min_element(window.begin(), window.end()) /
+                    *std::min_element(cli.begin(), cli.end()));
     std::printf("  status line   %s\n  outputs       %s\n", qPrintable(Form1->Label3->Caption()),
                 same ? "identical" : "DIFFER");
     return same ? 0 : 1;
