@@ -83,62 +83,50 @@ TEST(RunConversion, OutputInAMissingFolderFailsWith3) {
 // These need file permissions to apply: as root they run in a child that drops to "nobody".
 class Permissions : public ::testing::Test {
   protected:
-    void RunOrSkip(const std::function<int()>& body, int expected_code) {
+    // Converts input to Quelm hex in output as the unprivileged user.
+    void ExpectConversionAsUser(int expected_code) {
         std::string why;
-        const auto code = testing::RunUnprivileged(body, &why);
+        const auto code = testing::RunUnprivileged(
+            [&] {
+                RecordingStatusLine status;
+                return testing::ConversionFailureCode(
+                    testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
+            },
+            &why);
         if (!code) GTEST_SKIP() << "permission case not run: " << why;
         EXPECT_EQ(*code, expected_code);
     }
 
     TempDir dir_;
+    const std::string input = dir_ / "in.bin";
+    const std::string output = dir_ / "out.hex";
 };
 
 TEST_F(Permissions, ReadOnlyOutputFailsWith5AndIsLeftAlone) {
-    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
     testing::WriteFile(input, "A");
     testing::WriteFile(output, "old");
     ::chmod(output.c_str(), 0444);
     testing::GiveToUnprivilegedUser(output);
-    RunOrSkip(
-        [&] {
-            RecordingStatusLine status;
-            return testing::ConversionFailureCode(
-                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
-        },
-        io_code::kAccessDenied);
+    ExpectConversionAsUser(io_code::kAccessDenied);
     EXPECT_EQ(testing::ReadText(output), "old");
 }
 
 TEST_F(Permissions, ReadOnlyInputConverts) {
-    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
     testing::WriteFile(input, "A");
     ::chmod(input.c_str(), 0444);
     testing::GiveToUnprivilegedUser(input);
-    RunOrSkip(
-        [&] {
-            RecordingStatusLine status;
-            return testing::ConversionFailureCode(
-                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
-        },
-        0);
+    ExpectConversionAsUser(0);
     EXPECT_EQ(testing::ReadText(output),
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
 }
 
 TEST_F(Permissions, UnreadableInputFailsWith5AndLeavesAnExistingOutput) {
-    const std::string input = dir_ / "in.bin", output = dir_ / "out.hex";
     testing::WriteFile(input, "A");
     testing::WriteFile(output, "old");
     ::chmod(input.c_str(), 0200);
     testing::GiveToUnprivilegedUser(input);
     testing::GiveToUnprivilegedUser(output);
-    RunOrSkip(
-        [&] {
-            RecordingStatusLine status;
-            return testing::ConversionFailureCode(
-                testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
-        },
-        io_code::kAccessDenied);
+    ExpectConversionAsUser(io_code::kAccessDenied);
     EXPECT_EQ(testing::ReadText(output), "old");
 }
 
