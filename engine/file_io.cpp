@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "io_error.h"
+#include "swar.h"
 
 namespace binquelm {
 
@@ -206,15 +207,6 @@ constexpr std::array<bool, 256> kLineSpecial = [] {
 
 bool IsLineSpecial(char c) {
     return kLineSpecial[static_cast<unsigned char>(c)];
-}
-
-// High bit of each byte of word set where the byte is below 0x20: neither set itself nor lifted
-// past 0x7F by adding 0x60.
-std::uint64_t BytesBelowSpace(std::uint64_t word) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    constexpr std::uint64_t kLiftBelowSpace = 0x6060606060606060ull;
-    return ~(((word & kLow7) + kLiftBelowSpace) | word) & kHigh;
 }
 
 // The first LF, CR or Ctrl-Z in [from, to), or to. All three are control characters, which text
