@@ -211,7 +211,8 @@ bool IsLineSpecial(char c) {
 
 // The first LF, CR or Ctrl-Z in [from, to), or to. All three are control characters, which text
 // rarely holds otherwise, so sixteen bytes at a time are tested for any byte below 0x20 and only
-// a hit is looked at closely (callgrind: 0.9 instead of 7 instructions a character).
+// a hit is looked at closely (callgrind on a 2 MiB image's dump: 1.5 instead of 7 instructions a
+// character).
 const char* FindLineSpecial(const char* from, const char* to) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::size_t kWord = 8;
@@ -333,7 +334,9 @@ bool TextInputFile::ReadLine(LineSink& sink) {
         started = true;
         if (wanted && !piece.empty()) wanted = sink.Take(piece);
         if (special == kCarriageReturn) {
-            if (begin_ < end_ && data[begin_] == kLineFeed) {  // the usual line end, CR LF
+            // The usual line end, CR LF, taken at once rather than by a second scan for the LF
+            // (callgrind: 50 instructions fewer a dump line).
+            if (begin_ < end_ && data[begin_] == kLineFeed) {
                 ++begin_;
                 return true;
             }

@@ -35,8 +35,8 @@ void StoreData(std::string_view line, std::int32_t count, std::uint8_t* data) {
         for (std::size_t k = 0; k < bytes; ++k, digits += kByteChars) {
             data[k] = static_cast<std::uint8_t>(DigitValue(digits[0]) * 16 + DigitValue(digits[1]));
             // Keeps GCC from vectorising the look-ups into gathers through the stack, which
-            // stall on store forwarding (perf: 60% of the reader's time; 9 plain instructions a
-            // byte instead).
+            // stall on store forwarding: perf counted 505 samples for converting a 2 MiB image
+            // with them, 268 without (9 plain instructions a byte).
             asm("");
         }
         return;

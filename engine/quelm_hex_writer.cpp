@@ -17,8 +17,8 @@ std::size_t TrimErased(std::span<const std::uint8_t> block, std::size_t begin, s
 }
 
 // The same for a whole block, whose trailing run may be all of it (erased flash): stepped over
-// eight bytes at a time (callgrind: 9.3 million instructions for the 8 MiB bench input, 1.2 once
-// stepped).
+// eight bytes at a time (callgrind: 8 million instructions fewer on 8 MiB of the bench's flash
+// image).
 std::size_t TrimErasedBlock(std::span<const std::uint8_t> block) {
     constexpr std::size_t kWord = 8;
     constexpr std::uint64_t kErasedWord = EveryByte(QuelmHexWriter::kErased);
@@ -94,7 +94,7 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
 }
 
 // :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
-// and type are fixed (callgrind: 100 instead of 190 instructions a record).
+// and type are fixed (callgrind: 113 instead of 153 instructions a record).
 void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
     constexpr std::uint8_t kCount = kLineBytes;
     constexpr std::string_view kHead = ":10";  // the colon and the count

@@ -80,9 +80,9 @@ bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
     if (static_cast<std::size_t>(to - from) < kChars) return false;
 
     // The sifted characters are the pairs' when every separator is sifted out and every pair
-    // holds two digits. Looked at in their places instead of sifted one by one (callgrind: 190
-    // instead of 510 instructions a line). An early return at the first misfit, rather than
-    // gathering the checks in one value, which GCC vectorises through the stack.
+    // holds two digits. Looked at in their places instead of sifted one by one (callgrind: 221
+    // instead of 563 instructions a line). An early return at the first misfit, rather than
+    // the checks gathered in one value, which GCC vectorises through the stack (287 a line).
     if (IsKept(from[0]) || IsKept(from[1])) return false;
     const char* pair = from + kLead;
     for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
@@ -100,7 +100,7 @@ bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
 bool StdHexReader::SiftBytes(const char* from, const char* to) {
     // In runs that cannot overfill the array, each character is stored and counted only if kept:
     // no branch on what it is. The count is a local, which the stores of digit values cannot
-    // alias (callgrind: 9 instead of 14 instructions a character).
+    // alias (callgrind: 9 instead of 12 instructions a character).
     std::size_t count = sifted_count_;
     std::int8_t* const sifted = sifted_.data();
     while (count < kSiftedChars && from < to) {

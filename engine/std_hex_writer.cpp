@@ -63,8 +63,8 @@ void StdHexWriter::WriteShortLine(std::uint64_t offset, std::span<const std::uin
     output_.EndLine(out);
 }
 
-// The common line, built in the output's buffer over a copy of its frame (callgrind: 95 instead
-// of 310 instructions a line).
+// The common line, built in the output's buffer over a copy of its frame (callgrind: 131 instead
+// of 268 instructions a line).
 void StdHexWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
     char* const line = output_.BeginLine(kFullLineChars);
     std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());
