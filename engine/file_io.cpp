@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "io_error.h"
+#include "swar.h"
 
 namespace binquelm {
 
@@ -203,6 +205,53 @@ constexpr std::array<bool, 256> kLineSpecial = [] {
     return special;
 }();
 
+bool IsLineSpecial(char c) {
+    return kLineSpecial[static_cast<unsigned char>(c)];
+}
+
+// The first LF, CR or Ctrl-Z in [from, to), or to. All three are control characters, which text
+// rarely holds otherwise, so sixteen bytes at a time are tested for any byte below 0x20 and only
+// a hit is looked at closely (callgrind on a 2 MiB image's dump: 1.5 instead of 7 instructions a
+// character).
+const char* FindLineSpecial(const char* from, const char* to) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::size_t kWord = 8;
+        while (static_cast<std::size_t>(to - from) >= 2 * kWord) {
+            std::uint64_t first, second;
+            std::memcpy(&first, from, kWord);
+            std::memcpy(&second, from + kWord, kWord);
+            const std::uint64_t hits_first = BytesBelowSpace(first);
+            if ((hits_first | BytesBelowSpace(second)) == 0) {
+                from += 2 * kWord;
+                continue;
+            }
+            const char* hit =
+                from + (hits_first != 0 ? std::countr_zero(hits_first) / 8
+                                        : kWord + std::countr_zero(BytesBelowSpace(second)) / 8);
+            if (IsLineSpecial(*hit)) return hit;
+            from = hit + 1;
+        }
+    }
+    while (from < to && !IsLineSpecial(*from))
+        ++from;
+    return from;
+}
+
+// Keeps up to a number of characters of a line.
+class LineCollector final : public LineSink {
+  public:
+    LineCollector(std::string& line, std::size_t max_chars) : line_(line), max_chars_(max_chars) {}
+
+    bool Take(std::string_view piece) override {
+        line_.append(piece.substr(0, max_chars_ - line_.size()));
+        return line_.size() < max_chars_;
+    }
+
+  private:
+    std::string& line_;
+    std::size_t max_chars_;
+};
+
 }  // namespace
 
 TextInputFile::TextInputFile(const std::string& path, std::size_t buffer_size)
@@ -229,25 +278,49 @@ void TextInputFile::SkipRestOfLine() {
     }
 }
 
-bool TextInputFile::ReadLine(std::string_view& line) {
+bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars) {
     line = {};
     if (ended_) return false;
-    long_line_.clear();
+    if (begin_ == end_ && !Fill()) {
+        ended_ = true;
+        return false;
+    }
+    // The common case: the whole line lies in the buffer, ended by LF or CR LF.
+    const char* data = buffer_.get();
+    const char* stop = FindLineSpecial(data + begin_, data + end_);
+    const char* next = stop + 1;
+    if (stop < data + end_ && *stop == kCarriageReturn && next < data + end_ &&
+        *next == kLineFeed) {
+        ++next;
+    } else if (stop == data + end_ || *stop != kLineFeed) {
+        // Straddling a refill, or holding a CR to drop or a Ctrl-Z.
+        long_line_.clear();
+        LineCollector collector(long_line_, max_chars);
+        if (!ReadLine(collector)) return false;
+        line = long_line_;
+        return true;
+    }
+    line = std::string_view(data + begin_, static_cast<std::size_t>(stop - (data + begin_)));
+    if (line.size() > max_chars) line = line.substr(0, max_chars);
+    begin_ = static_cast<std::size_t>(next - data);
+    return true;
+}
+
+bool TextInputFile::ReadLine(LineSink& sink) {
+    if (ended_) return false;
     bool started = false;  // any byte of this line read, a dropped CR included
+    bool wanted = true;    // whether sink takes more of the line
     for (;;) {
         if (begin_ == end_ && !Fill()) {
             ended_ = true;
-            if (!started) return false;
-            line = long_line_;
-            return true;
+            return started;
         }
         const char* data = buffer_.get();
-        std::size_t stop = begin_;
-        while (stop < end_ && !kLineSpecial[static_cast<unsigned char>(data[stop])])
-            ++stop;
+        const auto stop =
+            static_cast<std::size_t>(FindLineSpecial(data + begin_, data + end_) - data);
         const std::string_view piece(data + begin_, stop - begin_);
         if (stop == end_) {
-            long_line_.append(piece);
+            if (wanted) wanted = sink.Take(piece);
             started = true;
             begin_ = stop;
             continue;
@@ -259,14 +332,17 @@ bool TextInputFile::ReadLine(std::string_view& line) {
         }
         begin_ = stop + 1;
         started = true;
-        if (special == kLineFeed && long_line_.empty()) {
-            line = piece;  // the common case: the whole line lies in the buffer
-            return true;
+        if (wanted && !piece.empty()) wanted = sink.Take(piece);
+        if (special == kCarriageReturn) {
+            // The usual line end, CR LF, taken at once rather than by a second scan for the LF
+            // (callgrind: 50 instructions fewer a dump line).
+            if (begin_ < end_ && data[begin_] == kLineFeed) {
+                ++begin_;
+                return true;
+            }
+            continue;  // the CR is dropped, or its LF is in the next read
         }
-        long_line_.append(piece);
-        if (special == kCarriageReturn) continue;
         if (special == kCtrlZ) SkipRestOfLine();
-        line = long_line_;
         return true;
     }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "line_sink.h"
+
 namespace binquelm {
 
 // The file routines every converter stands on. Each operation is checked at once and a failure
@@ -122,15 +124,24 @@ class TextOutputFile {
 class TextInputFile {
   public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kWholeLine = SIZE_MAX;
 
     // A smaller buffer only serves tests that want lines to straddle refills.
     explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize);
 
     FileIdentity Identity() const { return handle_.Identity(); }
 
-    // Reads the next line into line (without its end). Returns false, leaving line empty, once
+    // Reads the next line into line (without its end), or only its first max_chars characters:
+    // the rest of the line is then read past without being kept, so that a reader that looks at
+    // the start of a line needs no memory for a long one. Returns false, leaving line empty, once
     // the text has ended. The returned view stays valid until the next call.
-    bool ReadLine(std::string_view& line);
+    bool ReadLine(std::string_view& line, std::size_t max_chars = kWholeLine);
+
+    // Reads the next line, handing it to sink in pieces until the line ends or sink wants no more;
+    // the rest of the line is then read past. Returns false, handing nothing, once the text has
+    // ended.
+    bool ReadLine(LineSink& sink);
+
     void Close() { handle_.Close(); }
 
   private:

@@ -9,16 +9,40 @@ namespace binquelm {
 
 namespace {
 
+int DigitValue(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+}
+
 // The value of the field of `chars` characters at `at`, shortened to what the line holds; an
 // absent field is 0. Wraps at 32 bits like HexToInt.
 std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
     const std::size_t end = std::min(at + chars, line.size());
     std::uint32_t value = 0;
     for (std::size_t i = at; i < end; ++i) {
-        value = value * 16 + static_cast<std::uint32_t>(
-                                 kHexDigitValueAnyCase[static_cast<unsigned char>(line[i])]);
+        value = value * 16 + static_cast<std::uint32_t>(DigitValue(line[i]));
     }
     return static_cast<std::int32_t>(value);
+}
+
+// Lays the count data bytes of a record at data.
+void StoreData(std::string_view line, std::int32_t count, std::uint8_t* data) {
+    constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
+    constexpr std::size_t kByteChars = QuelmHexReader::kByteChars;
+    const auto bytes = static_cast<std::size_t>(count);
+    if (line.size() >= kDataAt + kByteChars * bytes) {
+        // Every digit pair is there (the common case): no field is cut short.
+        const char* digits = line.data() + kDataAt;
+        for (std::size_t k = 0; k < bytes; ++k, digits += kByteChars) {
+            data[k] = static_cast<std::uint8_t>(DigitValue(digits[0]) * 16 + DigitValue(digits[1]));
+            // Keeps GCC from vectorising the look-ups into gathers through the stack, which
+            // stall on store forwarding: perf counted 505 samples for converting a 2 MiB image
+            // with them, 268 without (9 plain instructions a byte).
+            asm("");
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < bytes; ++k)
+        data[k] = static_cast<std::uint8_t>(Field(line, kDataAt + kByteChars * k, kByteChars));
 }
 
 }  // namespace
@@ -47,10 +71,7 @@ void QuelmHexReader::ReadLine(std::string_view line) {
     }
     if (end > kImageEnd) RefuseImageLength(lines_, end);
 
-    for (std::int32_t k = 0; k < count; ++k) {
-        image_[static_cast<std::size_t>(address + k)] = static_cast<std::uint8_t>(
-            Field(line, kDataAt + kByteChars * static_cast<std::size_t>(k), kByteChars));
-    }
+    if (count > 0) StoreData(line, count, image_.data() + address);
     extent_ = std::max(extent_, end);
 }
 

@@ -29,11 +29,15 @@ class QuelmHexReader {
     static constexpr std::string_view kSegmentRecordHead = ":02000004";
     static constexpr std::size_t kSegmentAt = 11, kSegmentChars = 2;
     static constexpr std::string_view kSkippedCount = "00";  // the end-of-file record, among others
+    // No character after the data of a record of the largest count is ever looked at.
+    static constexpr std::size_t kCharsRead = kDataAt + kByteChars * kMaxRecordBytes;
+    static_assert(kCharsRead >= kSegmentAt + kSegmentChars);
 
     // Fills the whole image with 0xFF.
     explicit QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
 
-    // Reads one line (without its line end). Throws ConversionError for data outside the image.
+    // Reads one line (without its line end), of which only the first kCharsRead characters
+    // matter. Throws ConversionError for data outside the image.
     void ReadLine(std::string_view line);
 
     std::uint64_t lines() const { return lines_; }

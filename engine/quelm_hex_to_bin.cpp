@@ -25,7 +25,7 @@ void QuelmHexToBin(const ConversionJob& job) {
 
     LinesText progress;
     std::string_view line;
-    while (input.ReadLine(line)) {
+    while (input.ReadLine(line, QuelmHexReader::kCharsRead)) {
         reader.ReadLine(line);
         if (reader.lines() % kLinesPerProgress == 0) {
             job.status->ShowAndRepaintLine(progress.For(reader.lines()));

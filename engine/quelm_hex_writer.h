@@ -34,6 +34,7 @@ class QuelmHexWriter {
 
   private:
     void WriteRecord(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data);
+    void WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data);
 
     TextOutputFile& output_;
     const CompressionOptions options_;

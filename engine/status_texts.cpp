@@ -17,13 +17,11 @@ std::size_t Compose(char* out, std::size_t capacity, std::string_view prefix, st
 
 }  // namespace
 
-std::string_view PercentText::For(std::uint64_t consumed) {
-    if (length_ == 0 || consumed >= next_change_) {
-        // consumed and total stay below 2^33, so consumed * 100 cannot overflow 64 bits.
-        const std::uint64_t percent = total_ == 0 ? 0 : consumed * 100 / total_;
-        next_change_ = total_ == 0 ? UINT64_MAX : ((percent + 1) * total_ + 99) / 100;
-        length_ = Compose(text_, sizeof text_, kPrefix, percent, kSuffix);
-    }
+std::string_view PercentText::Rebuild(std::uint64_t consumed) {
+    // consumed and total stay below 2^33, so consumed * 100 cannot overflow 64 bits.
+    const std::uint64_t percent = total_ == 0 ? 0 : consumed * 100 / total_;
+    next_change_ = total_ == 0 ? UINT64_MAX : ((percent + 1) * total_ + 99) / 100;
+    length_ = Compose(text_, sizeof text_, kPrefix, percent, kSuffix);
     return {text_, length_};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "line_sink.h"
 #include "memory_image.h"
 
 namespace binquelm {
@@ -14,7 +16,11 @@ namespace binquelm {
 // characters sixteen bytes. Nothing else of the line matters, so any text of the form
 // "address: bytes" reads, and no line is ever malformed. Bytes below address 0 are dropped;
 // a line reaching past the image is refused.
-class StdHexReader {
+//
+// A line is taken piece by piece (Take, then FinishLine) and sifted as it comes, so that a line
+// of any length costs no memory: only the last eight address digits count, as addresses wrap at
+// 32 bits, and the sifting stops after the 32 characters of the bytes.
+class StdHexReader final : public LineSink {
   public:
     static constexpr std::uint8_t kErased = 0xFF;
     static constexpr int kLineBytes = 16;
@@ -25,7 +31,14 @@ class StdHexReader {
 
     // Reads one line (without its line end). Throws ConversionError for a line reaching past the
     // image.
-    void ReadLine(std::string_view line);
+    void ReadLine(std::string_view line) {
+        Take(line);
+        FinishLine();
+    }
+
+    // The same for a line handed over in pieces: Take each piece, then FinishLine.
+    bool Take(std::string_view piece) override;
+    void FinishLine();
 
     std::uint64_t lines() const { return lines_; }
     // The highest address + 16 of the lines that carried an address; 0 before any. The output is
@@ -33,9 +46,26 @@ class StdHexReader {
     std::size_t extent() const { return static_cast<std::size_t>(extent_); }
 
   private:
+    static constexpr std::size_t kSiftedChars = 2 * kLineBytes;
+    // Where the line being read is: before the first colon, in the bytes' characters, past them,
+    // or past them with the bytes decoded already.
+    enum class Part { kAddress, kBytes, kRest, kDecoded };
+
+    bool TakeWriterLayout(const char* from, const char* to);
+    bool SiftBytes(const char* from, const char* to);
+    void DecodeSifted(std::size_t count);
+
     std::span<std::uint8_t, kMemoryImageSize> image_;
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;
+
+    // The line being read.
+    Part part_ = Part::kAddress;
+    std::uint32_t address_bits_ = 0;  // wraps at 32 bits like HexToInt
+    bool has_address_ = false;
+    std::size_t sifted_count_ = 0;
+    std::array<std::int8_t, kSiftedChars> sifted_{};  // digit values; -1 for a colon
+    std::array<std::uint8_t, kLineBytes> bytes_{};
 };
 
 }  // namespace binquelm

@@ -1,8 +1,6 @@
 // Hex dump to binary: each line's sixteen bytes are laid into the image at its address, and the
 // image is written up to the highest line's end. The last line count stays on the status line.
 
-#include <string_view>
-
 #include "converters.h"
 #include "file_io.h"
 #include "memory_image.h"
@@ -18,9 +16,8 @@ void StdHexToBin(const ConversionJob& job) {
     BinaryOutputFile output(job.outputPath, input.Identity());
 
     LineCountText progress;
-    std::string_view line;
-    while (input.ReadLine(line)) {
-        reader.ReadLine(line);
+    while (input.ReadLine(reader)) {
+        reader.FinishLine();
         job.status->ShowAndRepaintLine(progress.Next());
     }
     input.Close();

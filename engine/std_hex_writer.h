@@ -26,9 +26,18 @@ class StdHexWriter {
 
     // Writes the line of up to 16 bytes that start at `offset` in the input. A short line keeps
     // its byte column at full width, so its characters still start in the character column.
-    void WriteLine(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    void WriteLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        if (bytes.size() >= kLineBytes) {
+            WriteFullLine(offset, bytes.data());
+        } else {
+            WriteShortLine(offset, bytes);
+        }
+    }
 
   private:
+    void WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes);
+    void WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
     TextOutputFile& output_;
 };
 

@@ -1,0 +1,63 @@
+// The readers' per-line work on lines already in memory: the records and dump lines of a full
+// 2 MiB image of random bytes, as the writers write them.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "memory_image.h"
+#include "quelm_hex_reader.h"
+#include "std_hex_reader.h"
+#include "std_hex_writer.h"
+
+namespace binquelm::bench {
+namespace {
+
+std::size_t TextSize(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size();
+    return size;
+}
+
+template <typename Reader>
+void ReadAllLines(benchmark::State& state, const std::vector<std::string>& lines) {
+    for (auto _ : state) {
+        state.PauseTiming();  // the reader fills the 2 MiB image with 0xFF first
+        Reader reader(MemoryImage());
+        state.ResumeTiming();
+        for (const auto& line : lines)
+            reader.ReadLine(line);
+        benchmark::DoNotOptimize(MemoryImage().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextSize(lines)));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+
+void BM_QuelmHexReader_ReadLine(benchmark::State& state) {
+    static const auto lines = QuelmHexLines(RandomBytes(kMemoryImageSize));
+    ReadAllLines<QuelmHexReader>(state, lines);
+}
+BENCHMARK(BM_QuelmHexReader_ReadLine);
+
+// The dump writer's own lines, and the same lines with single spaces and no hyphen (another
+// tool's layout), which are sifted character by character.
+void BM_StdHexReader_ReadLine(benchmark::State& state) {
+    static const auto lines = DumpLines(RandomBytes(kMemoryImageSize));
+    static const auto other_layout = [] {
+        std::vector<std::string> respaced;
+        for (std::string line : lines) {
+            line.erase(8, 1);  // one space after the colon
+            line[StdHexWriter::kByteColumnAt + 3 * StdHexWriter::kHyphenAfterByte + 1] = ' ';
+            respaced.push_back(line);
+        }
+        return respaced;
+    }();
+    ReadAllLines<StdHexReader>(state, state.range(0) == 0 ? lines : other_layout);
+}
+BENCHMARK(BM_StdHexReader_ReadLine)->ArgName("other_layout")->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace binquelm::bench

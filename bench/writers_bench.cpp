@@ -1,0 +1,51 @@
+// The writers' per-line work: records and dump lines built in the output's buffer and flushed to
+// /dev/null.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "conversion_job.h"
+#include "memory_image.h"
+#include "quelm_hex_writer.h"
+#include "std_hex_writer.h"
+
+namespace binquelm::bench {
+namespace {
+
+// One 64 KiB block of random bytes a round: 4,096 data records and a type 04 record.
+void BM_QuelmHexWriter_WriteBlock(benchmark::State& state) {
+    const auto block = RandomBytes(kBlockSize);
+    CompressionOptions options;
+    options.OmitFFAtLineEnd = state.range(0) != 0;
+    TextOutputFile output = DiscardingOutput();
+    QuelmHexWriter writer(output, options);
+    std::uint32_t index = 0;
+    for (auto _ : state)
+        writer.WriteBlock(index++ & 0xFFFF, block);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+    state.SetItemsProcessed(
+        static_cast<std::int64_t>(state.iterations() * block.size() / QuelmHexWriter::kLineBytes));
+}
+BENCHMARK(BM_QuelmHexWriter_WriteBlock)->ArgName("omit_line_ff")->Arg(0)->Arg(1);
+
+// 4,096 dump lines a round: full lines, and lines of 9 bytes (a short last line).
+void BM_StdHexWriter_WriteLine(benchmark::State& state) {
+    const auto bytes = RandomBytes(kBlockSize);
+    const auto line_bytes = static_cast<std::size_t>(state.range(0));
+    TextOutputFile output = DiscardingOutput();
+    StdHexWriter writer(output);
+    std::uint64_t offset = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += StdHexWriter::kLineBytes) {
+            writer.WriteLine(offset, {&bytes[at], line_bytes});
+            offset += StdHexWriter::kLineBytes;
+        }
+    }
+    const auto lines = state.iterations() * (bytes.size() / StdHexWriter::kLineBytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(lines * line_bytes));
+    state.SetItemsProcessed(static_cast<std::int64_t>(lines));
+}
+BENCHMARK(BM_StdHexWriter_WriteLine)->ArgName("bytes")->Arg(16)->Arg(9);
+
+}  // namespace
+}  // namespace binquelm::bench

@@ -1,0 +1,132 @@
+// Reads arbitrary bytes as a text three ways: lines whole, only their first characters, and in
+// pieces handed to a sink that may stop early. The two short ways must agree with the lines read
+// whole, and so must the readers fed through them.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "file_io.h"
+#include "fuzz_support.h"
+#include "io_error.h"
+#include "memory_image.h"
+#include "quelm_hex_reader.h"
+#include "std_hex_reader.h"
+
+namespace {
+
+using binquelm::TextInputFile;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+class Collector final : public binquelm::LineSink {
+  public:
+    explicit Collector(std::size_t max_chars) : max_chars_(max_chars) {}
+    bool Take(std::string_view piece) override {
+        Check(!piece.empty() && line.size() < max_chars_);
+        line.append(piece);
+        return line.size() < max_chars_;
+    }
+    std::string line;
+
+  private:
+    std::size_t max_chars_;
+};
+
+std::size_t OutputLength(const binquelm::QuelmHexReader& reader) {
+    return reader.OutputLength();
+}
+std::size_t OutputLength(const binquelm::StdHexReader& reader) {
+    return reader.extent();
+}
+
+// Fuzzed lines seldom carry addresses beyond this; comparing the whole image slowed the fuzzer
+// down to a hundred runs a second.
+constexpr std::size_t kImageCompared = 0x10000;
+
+// What a reader made of the lines: the image's first 64 KiB, the output's length and the refusal,
+// if any.
+struct Outcome {
+    std::vector<std::uint8_t> image;
+    std::size_t output_length = 0;
+    std::string failure;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Reader, typename Feed>
+Outcome Read(Feed feed) {
+    Outcome outcome;
+    Reader reader(binquelm::MemoryImage());
+    try {
+        feed(reader);
+        outcome.output_length = OutputLength(reader);
+    } catch (const binquelm::ConversionError& error) {
+        outcome.failure = error.what();
+    }
+    const auto image = binquelm::MemoryImage();
+    outcome.image.assign(image.begin(), image.begin() + kImageCompared);
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    // The first byte picks a buffer of 1 to 16 bytes, the second how many characters are kept.
+    const std::size_t buffer_size = 1 + data[0] % 16;
+    const std::size_t max_chars = data[1] == 0xFF ? TextInputFile::kWholeLine : data[1] % 64;
+    data += 2;
+    size -= 2;
+    binquelm::fuzz::MemoryFile file(data, size);
+
+    std::vector<std::string> whole;
+    {
+        TextInputFile input(file.path(), buffer_size);
+        std::string_view line;
+        while (input.ReadLine(line))
+            whole.emplace_back(line);
+    }
+    {
+        TextInputFile input(file.path(), buffer_size);
+        std::string_view line;
+        for (const auto& expected : whole) {
+            Check(input.ReadLine(line, max_chars));
+            Check(line == std::string_view(expected).substr(0, max_chars));
+        }
+        Check(!input.ReadLine(line, max_chars));
+    }
+    {
+        TextInputFile input(file.path(), buffer_size);
+        for (const auto& expected : whole) {
+            Collector sink(std::max<std::size_t>(max_chars, 1));
+            Check(input.ReadLine(sink));
+            Check(expected.starts_with(sink.line));
+            Check(sink.line.size() >= std::min(expected.size(), max_chars));
+        }
+        Collector after_end(1);
+        Check(!input.ReadLine(after_end) && after_end.line.empty());
+    }
+
+    Check(Read<binquelm::QuelmHexReader>([&](auto& reader) {
+              for (const auto& line : whole)
+                  reader.ReadLine(line);
+          }) == Read<binquelm::QuelmHexReader>([&](auto& reader) {
+              TextInputFile input(file.path(), buffer_size);
+              std::string_view line;
+              while (input.ReadLine(line, binquelm::QuelmHexReader::kCharsRead))
+                  reader.ReadLine(line);
+          }));
+    Check(Read<binquelm::StdHexReader>([&](auto& reader) {
+              for (const auto& line : whole)
+                  reader.ReadLine(line);
+          }) == Read<binquelm::StdHexReader>([&](auto& reader) {
+              TextInputFile input(file.path(), buffer_size);
+              while (input.ReadLine(reader))
+                  reader.FinishLine();
+          }));
+    return 0;
+}
