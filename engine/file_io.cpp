@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -210,19 +214,37 @@ bool IsLineSpecial(char c) {
 }
 
 // The first LF, CR or Ctrl-Z in [from, to), or to. All three are control characters, which text
-// rarely holds otherwise, so sixteen bytes at a time are tested for any byte below 0x20 and only
-// a hit is looked at closely (callgrind on a 2 MiB image's dump: 1.5 instead of 7 instructions a
-// character).
+// rarely holds otherwise, so a block of bytes at a time is tested for any byte below 0x20 and only
+// a hit is looked at closely. With SSE2, sixteen bytes take a few instructions (callgrind, reading
+// a 2 MiB image's dump back: 77.1 million instructions in all, against 84.7 million with the
+// 64-bit words); elsewhere two 64-bit words do (1.5 instead of 7 instructions a character).
 const char* FindLineSpecial(const char* from, const char* to) {
+    constexpr std::size_t kBlock = 16;
+#if defined(__SSE2__)
+    const __m128i below_space = _mm_set1_epi8(0x1F);
+    while (static_cast<std::size_t>(to - from) >= kBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        // A byte is below 0x20 exactly when the unsigned minimum with 0x1F leaves it as it is.
+        const auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, below_space), block)));
+        if (hits == 0) {
+            from += kBlock;
+            continue;
+        }
+        const char* hit = from + std::countr_zero(hits);
+        if (IsLineSpecial(*hit)) return hit;
+        from = hit + 1;
+    }
+#else
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::size_t kWord = 8;
-        while (static_cast<std::size_t>(to - from) >= 2 * kWord) {
+        constexpr std::size_t kWord = kBlock / 2;
+        while (static_cast<std::size_t>(to - from) >= kBlock) {
             std::uint64_t first, second;
             std::memcpy(&first, from, kWord);
             std::memcpy(&second, from + kWord, kWord);
             const std::uint64_t hits_first = BytesBelowSpace(first);
             if ((hits_first | BytesBelowSpace(second)) == 0) {
-                from += 2 * kWord;
+                from += kBlock;
                 continue;
             }
             const char* hit =
@@ -232,6 +254,7 @@ const char* FindLineSpecial(const char* from, const char* to) {
             from = hit + 1;
         }
     }
+#endif
     while (from < to && !IsLineSpecial(*from))
         ++from;
     return from;
