@@ -23,13 +23,12 @@ void QuelmHexToBin(const ConversionJob& job) {
     TextInputFile input(job.inputPath);
     BinaryOutputFile output(job.outputPath, input.Identity());
 
-    LinesText progress;
+    LineCountText progress;
     std::string_view line;
     while (input.ReadLine(line, QuelmHexReader::kCharsRead)) {
         reader.ReadLine(line);
-        if (reader.lines() % kLinesPerProgress == 0) {
-            job.status->ShowAndRepaintLine(progress.For(reader.lines()));
-        }
+        const std::string_view count = progress.Next();
+        if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
     }
     // Set before the output is written, so it is what a failure in writing leaves showing.
     job.status->Show(kReadyText);

@@ -25,10 +25,6 @@ std::string_view PercentText::Rebuild(std::uint64_t consumed) {
     return {text_, length_};
 }
 
-std::string_view LinesText::For(std::uint64_t lines) {
-    return {text_, Compose(text_, sizeof text_, kPrefix, lines, kSuffix)};
-}
-
 LineCountText::LineCountText() : digits_end_(kPrefix.size() + 1) {
     Compose(text_, sizeof text_, kPrefix, 0, kSuffix);
 }

@@ -33,18 +33,6 @@ class PercentText {
     char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
 };
 
-// "Обработано N строк", built in place without allocation.
-class LinesText {
-  public:
-    std::string_view For(std::uint64_t lines);
-
-  private:
-    static constexpr std::string_view kPrefix = "Обработано ";
-    static constexpr std::string_view kSuffix = " строк";
-
-    char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
-};
-
 // "Обработано N строк" for N = 1, 2, 3, ... in turn, the digits incremented in place: cheap
 // enough to show after every line read.
 class LineCountText {

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Bytes;
 using testing::BytesOf;
+using testing::Counting;
 using testing::CrLfLines;
 using testing::RecordingStatusLine;
 using testing::StatusEvent;
@@ -34,13 +35,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-Bytes Counting(std::size_t count) {
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i);
-    return bytes;
 }
 
 struct Converted {

@@ -13,15 +13,9 @@ namespace {
 
 using testing::Bytes;
 using testing::BytesOf;
+using testing::Counting;
 using testing::CrLfLines;
 using testing::StatusEvent;
-
-Bytes Counting(std::size_t count, int first = 0) {
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(first + i);
-    return bytes;
-}
 
 const std::string kCountingLine =
     "000000:  00 01 02 03 04 05 06 07-08 09 0A 0B 0C 0D 0E 0F   ................";

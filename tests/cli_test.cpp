@@ -55,16 +55,9 @@ CliResult RunCli(const TempDir& dir, std::vector<std::string> args) {
 const std::string kSixteenBytesHex = testing::CrLfLines(
     {":020000040000FA", ":10000000000102030405060708090A0B0C0D0E0F78", ":00000001FF"});
 
-testing::Bytes Counting(std::size_t count) {
-    testing::Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i);
-    return bytes;
-}
-
 TEST(Cli, ConvertsToQuelmHexSilentlyByNameAndByNumber) {
     TempDir dir;
-    testing::WriteFile(dir / "in.bin", Counting(16));
+    testing::WriteFile(dir / "in.bin", testing::Counting(16));
     for (const char* direction : {"bin-to-quelm", "2"}) {
         const auto result = RunCli(dir, {direction, dir / "in.bin", dir / "out.hex"});
         EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -160,7 +153,7 @@ TEST(Cli, ConvertsEveryDirection) {
          "000010:  41 42 43 44 45 46 47 48-49 4A " + std::string(18, ' ') + "  ABCDEFGHIJ"});
     testing::Bytes dump_read_back = example;
     dump_read_back.insert(dump_read_back.end(), {0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x00});
-    testing::Bytes image = Counting(16);
+    testing::Bytes image = testing::Counting(16);
     image.resize(0x80000, 0xFF);
     const struct {
         std::vector<const char*> directions;

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Bytes;
 using testing::BytesOf;
+using testing::Counting;
 using testing::CrLfLines;
 using testing::StatusEvent;
 
@@ -31,13 +32,6 @@ Bytes Image(std::size_t size, const std::vector<Patch>& patches) {
     for (const auto& patch : patches)
         std::copy(patch.bytes.begin(), patch.bytes.end(), image.begin() + patch.offset);
     return image;
-}
-
-Bytes Counting(std::size_t count, int first = 0) {
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(first + i);
-    return bytes;
 }
 
 const std::string kCountingRecord = ":10000000000102030405060708090A0B0C0D0E0F78";

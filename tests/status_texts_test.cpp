@@ -34,18 +34,21 @@ TEST(PercentText, ChangesExactlyWhenThePerCentDoes) {
     }
 }
 
-TEST(LinesText, WritesTheCount) {
-    LinesText text;
-    EXPECT_EQ(text.For(10), "Обработано 10 строк");
-    EXPECT_EQ(text.For(1234567), "Обработано 1234567 строк");
-    EXPECT_EQ(text.For(1), "Обработано 1 строк");
+TEST(LineCountText, WritesTheCount) {
+    LineCountText text;
+    EXPECT_EQ(text.Next(), "Обработано 1 строк");
+    for (int line = 2; line < 10; ++line)
+        text.Next();
+    EXPECT_EQ(text.Next(), "Обработано 10 строк");
+    for (int line = 11; line < 1234567; ++line)
+        text.Next();
+    EXPECT_EQ(text.Next(), "Обработано 1234567 строк");
 }
 
-TEST(LineCountText, CountsUpLikeLinesTextAcrossEveryDigitCarry) {
+TEST(LineCountText, CountsUpAcrossEveryDigitCarry) {
     LineCountText counter;
-    LinesText reference;
     for (std::uint64_t lines = 1; lines <= 100001; ++lines)
-        ASSERT_EQ(counter.Next(), reference.For(lines));
+        ASSERT_EQ(counter.Next(), "Обработано " + std::to_string(lines) + " строк");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Bytes;
 using testing::BytesOf;
+using testing::Counting;
 using testing::CrLfLines;
 using testing::StatusEvent;
 
@@ -23,13 +24,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-Bytes Counting(std::size_t count, int first = 0) {
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(first + i);
-    return bytes;
 }
 
 Bytes FF(std::size_t count) {

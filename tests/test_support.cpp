@@ -67,6 +67,13 @@ Bytes BytesOf(std::initializer_list<int> values) {
     return bytes;
 }
 
+Bytes Counting(std::size_t count, int first) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(first + static_cast<int>(i));
+    return bytes;
+}
+
 std::string CrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines)

@@ -36,6 +36,8 @@ void WriteFile(const std::string& path, const Bytes& content);
 std::string ReadText(const std::string& path);
 Bytes ReadBytes(const std::string& path);
 Bytes BytesOf(std::initializer_list<int> values);
+// count bytes counting up from first: first, first + 1, ... (modulo 256).
+Bytes Counting(std::size_t count, int first = 0);
 
 // Joins lines, each ended by CR LF, as the text writers end them.
 std::string CrLfLines(const std::vector<std::string>& lines);
