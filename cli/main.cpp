@@ -1,14 +1,13 @@
 // binquelm-cli: runs one conversion from the command line, for scripts.
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console.h"
 #include "conversion_job.h"
 #include "converters.h"
 #include "io_error.h"
@@ -61,11 +60,11 @@ class VerboseStatusLine final : public binquelm::StatusLine {
         static char buffer[64 * 1024];
         std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
     }
-    ~VerboseStatusLine() override { std::fflush(stderr); }
+    ~VerboseStatusLine() override { binquelm::console::FlushError(); }
 
     void Display(std::string_view text, binquelm::Repaint) override {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
+        binquelm::console::WriteError(text);
+        binquelm::console::WriteError("\n");
     }
 };
 
@@ -81,14 +80,16 @@ class TerminalStatusLine final : public binquelm::StatusLine {
         if (shown_ && now - last_draw_ < kInterval) return;
         last_draw_ = now;
         shown_ = true;
-        std::fprintf(stderr, "\r%.*s\x1b[K", static_cast<int>(text.size()), text.data());
-        std::fflush(stderr);
+        binquelm::console::WriteError("\r");
+        binquelm::console::WriteError(text);
+        binquelm::console::WriteError("\x1b[K");
+        binquelm::console::FlushError();
     }
 
     void Clear() {
         if (!shown_) return;
-        std::fputs("\r\x1b[K", stderr);
-        std::fflush(stderr);
+        binquelm::console::WriteError("\r\x1b[K");
+        binquelm::console::FlushError();
         shown_ = false;
     }
 
@@ -119,7 +120,12 @@ std::string IncompleteJobText(binquelm::JobCheck check, const binquelm::Conversi
     }
 }
 
-int Run(int argc, char** argv) {
+void PrintError(const std::string& text) {
+    binquelm::console::WriteError(text + "\n");
+    binquelm::console::FlushError();
+}
+
+int Run(std::vector<std::string> arguments) {
     CLI::App app{"Converts a binary file to or from a hex dump or Quelm hex (Intel HEX).",
                  "binquelm-cli"};
     app.set_version_flag("--version", std::string("binquelm-cli ") + BINQUELM_VERSION);
@@ -138,7 +144,10 @@ int Run(int argc, char** argv) {
     app.add_flag("--verbose", verbose, "Print every status text on standard error");
 
     try {
-        app.parse(argc, argv);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);
         return code == 0 ? 0 : kExitUsage;
@@ -146,15 +155,15 @@ int Run(int argc, char** argv) {
 
     const auto direction = ParseDirection(direction_word);
     if (!direction) {
-        std::cerr << "binquelm-cli: unknown direction '" << direction_word
-                  << "'; choose one of: " << DirectionChoices() << '\n';
+        PrintError("binquelm-cli: unknown direction '" + direction_word +
+                   "'; choose one of: " + DirectionChoices());
         return kExitUsage;
     }
     job.direction = *direction;
     job.options.OmitFFAtSegmentEnd = !keep_segment_ff;
 
     if (const auto check = binquelm::CheckJob(job); check != binquelm::JobCheck::kComplete) {
-        std::cerr << "binquelm-cli: " << IncompleteJobText(check, job) << '\n';
+        PrintError("binquelm-cli: " + IncompleteJobText(check, job));
         return kExitUsage;
     }
 
@@ -163,7 +172,7 @@ int Run(int argc, char** argv) {
     SilentStatusLine silent_line;
     if (verbose) {
         job.status = &verbose_line.emplace();
-    } else if (::isatty(STDERR_FILENO)) {
+    } else if (binquelm::console::StandardErrorIsTerminal()) {
         job.status = &terminal_line.emplace();
     } else {
         job.status = &silent_line;
@@ -174,7 +183,7 @@ int Run(int argc, char** argv) {
     } catch (const binquelm::ConversionError& failure) {
         verbose_line.reset();
         terminal_line.reset();
-        std::cerr << binquelm::ErrorBoxText(failure.what()) << '\n';
+        PrintError(binquelm::ErrorBoxText(failure.what()));
         return kExitFailure;
     }
     return 0;
@@ -184,9 +193,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(argc, argv);
+        return Run(binquelm::console::Start(argc, argv));
     } catch (const std::exception& failure) {
-        std::cerr << binquelm::ErrorBoxText(failure.what()) << '\n';
+        PrintError(binquelm::ErrorBoxText(failure.what()));
         return kExitFailure;
     }
 }

@@ -1,16 +1,11 @@
 #include "file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
 #include "io_error.h"
@@ -18,164 +13,29 @@
 
 namespace binquelm {
 
-namespace {
-
-enum class Operation { kOpenInput, kCreateOutput, kRead, kWrite, kOther };
-
-// The code a Windows user would see for a failed system call.
-int CodeForErrno(int error, Operation operation) {
-    switch (error) {
-        case ENOENT:
-            // Creating a file fails this way only when a folder on its path is missing.
-            return operation == Operation::kCreateOutput ? io_code::kInvalidFilename
-                                                         : io_code::kFileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-        case ELOOP:
-            return io_code::kInvalidFilename;
-        case EMFILE:
-        case ENFILE:
-            return io_code::kTooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case ETXTBSY:
-            return io_code::kAccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return io_code::kDiskFull;
-        case EIO:
-            return operation == Operation::kWrite ? io_code::kWriteFault : io_code::kReadFault;
-        default:
-            return io_code::kGeneralFailure;
-    }
-}
-
-[[noreturn]] void ThrowErrno(Operation operation) {
-    throw IoError(CodeForErrno(errno, operation));
-}
-
-bool FolderOfExists(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return true;
-    struct stat info {};
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int OpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT && !FolderOfExists(path)) throw IoError(io_code::kInvalidFilename);
-        ThrowErrno(Operation::kOpenInput);
-    }
-    return fd;
-}
-
-void WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(Operation::kWrite);
-        }
-        if (written == 0) throw IoError(io_code::kDiskFullShortWrite);
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-// Reads until size bytes are in or the file ends; returns how many arrived.
-std::size_t ReadFully(int fd, void* data, std::size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, bytes + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(Operation::kRead);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
-}  // namespace
-
-bool InputFileExists(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-FileHandle::~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-FileIdentity FileHandle::Identity() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) ThrowErrno(Operation::kOther);
-    return {info.st_dev, info.st_ino};
-}
-
-void FileHandle::Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    // The descriptor is gone whatever close() says, so it is never closed twice.
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) ThrowErrno(Operation::kWrite);
-}
-
-BinaryInputFile::BinaryInputFile(const std::string& path) : handle_(OpenForReading(path)) {
-    struct stat info {};
-    if (::fstat(handle_.fd(), &info) != 0) ThrowErrno(Operation::kRead);
-    // Only a regular file has a size; a device or a pipe reads as empty.
-    size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
+BinaryInputFile::BinaryInputFile(const std::string& path)
+    : file_(NativeFile::OpenInput(path)), size_(file_.Size()) {}
 
 std::size_t BinaryInputFile::Read(std::uint8_t* buffer, std::size_t capacity) {
     const std::uint64_t left = size_ - consumed_;
     const std::size_t wanted = left < capacity ? static_cast<std::size_t>(left) : capacity;
-    const std::size_t got = ReadFully(handle_.fd(), buffer, wanted);
+    const std::size_t got = file_.Read(buffer, wanted);
     if (got < wanted) throw IoError(io_code::kReadBeyondEnd);  // the file shrank under us
     consumed_ += got;
     return got;
 }
 
-FileHandle CreateOutputFile(const std::string& path, const FileIdentity& input) {
-    // Opened without truncating, so that an output that turns out to be the input is refused
-    // before a byte of it is lost.
-    FileHandle handle(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (handle.fd() < 0) ThrowErrno(Operation::kCreateOutput);
-    struct stat info {};
-    if (::fstat(handle.fd(), &info) != 0) ThrowErrno(Operation::kCreateOutput);
-    if (FileIdentity{info.st_dev, info.st_ino} == input) {
-        throw IoError(io_code::kSharingViolation);
-    }
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(handle.fd(), 0) != 0) {
-        ThrowErrno(Operation::kWrite);
-    }
-    return handle;
-}
-
-void BinaryOutputFile::Write(std::span<const std::uint8_t> bytes) {
-    WriteAll(handle_.fd(), bytes.data(), bytes.size());
-}
-
 TextOutputFile::TextOutputFile(const std::string& path, const FileIdentity& input)
-    : handle_(CreateOutputFile(path, input)), buffer_(new char[kBufferSize]) {}
+    : file_(NativeFile::CreateOutput(path, FileKind::kText, input)),
+      buffer_(new char[kBufferSize]) {}
 
 void TextOutputFile::WriteLine(std::string_view text) {
     const std::size_t size = text.size() + kLineEnd.size();
     if (used_ + size > kBufferSize) {
         Flush();
         if (size > kBufferSize) {
-            WriteAll(handle_.fd(), text.data(), text.size());
-            WriteAll(handle_.fd(), kLineEnd.data(), kLineEnd.size());
+            file_.Write(text.data(), text.size());
+            file_.Write(kLineEnd.data(), kLineEnd.size());
             return;
         }
     }
@@ -187,12 +47,12 @@ void TextOutputFile::WriteLine(std::string_view text) {
 void TextOutputFile::Flush() {
     const std::size_t size = used_;
     used_ = 0;  // a failed write is not tried again at closing
-    WriteAll(handle_.fd(), buffer_.get(), size);
+    file_.Write(buffer_.get(), size);
 }
 
 void TextOutputFile::Close() {
     Flush();
-    handle_.Close();
+    file_.Close();
 }
 
 namespace {
@@ -278,11 +138,13 @@ class LineCollector final : public LineSink {
 }  // namespace
 
 TextInputFile::TextInputFile(const std::string& path, std::size_t buffer_size)
-    : handle_(OpenForReading(path)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {}
+    : file_(NativeFile::OpenInput(path)),
+      buffer_(new char[buffer_size]),
+      buffer_size_(buffer_size) {}
 
 bool TextInputFile::Fill() {
     begin_ = 0;
-    end_ = ReadFully(handle_.fd(), buffer_.get(), buffer_size_);
+    end_ = file_.Read(buffer_.get(), buffer_size_);
     return end_ > 0;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,42 +8,13 @@
 #include <string_view>
 
 #include "line_sink.h"
+#include "native_file.h"
 
 namespace binquelm {
 
-// The file routines every converter stands on. Each operation is checked at once and a failure
-// is thrown as IoError; nothing is retried or hidden. A file left open by a failure is released
-// by its destructor without further errors.
-
-// Which file on disk an open file is, so that an output naming the input, however spelled
-// (another relative path, "..", a symbolic or a hard link), can be refused.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// Whether path names something that can be opened as an input file: it exists and is not a
-// directory.
-bool InputFileExists(const std::string& path);
-
-// An owned descriptor; closing it reports a failure, dropping it does not.
-class FileHandle {
-  public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    ~FileHandle();
-
-    int fd() const { return fd_; }
-    FileIdentity Identity() const;
-    void Close();
-
-  private:
-    int fd_ = -1;
-};
+// The file routines every converter stands on, over the platform's NativeFile. Each operation is
+// checked at once and a failure is thrown as IoError; nothing is retried or hidden. A file left
+// open by a failure is released by its destructor without further errors.
 
 // A binary input, read in blocks. Opened for reading only, so a read-only file converts.
 class BinaryInputFile {
@@ -54,34 +23,31 @@ class BinaryInputFile {
 
     std::uint64_t Size() const { return size_; }
     bool AtEnd() const { return consumed_ >= size_; }
-    FileIdentity Identity() const { return handle_.Identity(); }
+    FileIdentity Identity() const { return file_.Identity(); }
 
     // Reads up to capacity bytes; fewer only at the end of the file as measured when it was
     // opened. A file that shrinks meanwhile fails with "Read beyond end of file".
     std::size_t Read(std::uint8_t* buffer, std::size_t capacity);
-    void Close() { handle_.Close(); }
+    void Close() { file_.Close(); }
 
   private:
-    FileHandle handle_;
+    NativeFile file_;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;
 };
 
-// Creates an output file, replacing any file of that name, but never the input: an output that
-// is the input file fails with the sharing-violation code before anything is truncated.
-FileHandle CreateOutputFile(const std::string& path, const FileIdentity& input);
-
-// A binary output; every byte handed to it is written at once.
+// A binary output; every byte handed to it is written at once. Created as NativeFile::CreateOutput
+// says, never over the input.
 class BinaryOutputFile {
   public:
     BinaryOutputFile(const std::string& path, const FileIdentity& input)
-        : handle_(CreateOutputFile(path, input)) {}
+        : file_(NativeFile::CreateOutput(path, FileKind::kBinary, input)) {}
 
-    void Write(std::span<const std::uint8_t> bytes);
-    void Close() { handle_.Close(); }
+    void Write(std::span<const std::uint8_t> bytes) { file_.Write(bytes.data(), bytes.size()); }
+    void Close() { file_.Close(); }
 
   private:
-    FileHandle handle_;
+    NativeFile file_;
 };
 
 // A text output: lines end in CR LF and gather in a buffer that reaches the file when full and at
@@ -112,7 +78,7 @@ class TextOutputFile {
   private:
     void Flush();
 
-    FileHandle handle_;
+    NativeFile file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
@@ -129,7 +95,7 @@ class TextInputFile {
     // A smaller buffer only serves tests that want lines to straddle refills.
     explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize);
 
-    FileIdentity Identity() const { return handle_.Identity(); }
+    FileIdentity Identity() const { return file_.Identity(); }
 
     // Reads the next line into line (without its end), or only its first max_chars characters:
     // the rest of the line is then read past without being kept, so that a reader that looks at
@@ -142,13 +108,13 @@ class TextInputFile {
     // ended.
     bool ReadLine(LineSink& sink);
 
-    void Close() { handle_.Close(); }
+    void Close() { file_.Close(); }
 
   private:
     bool Fill();
     void SkipRestOfLine();
 
-    FileHandle handle_;
+    NativeFile file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t buffer_size_;
     std::size_t begin_ = 0;  // next unread byte in buffer_

@@ -1,12 +1,5 @@
 #include "test_support.h"
 
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -17,29 +10,26 @@
 
 namespace binquelm::testing {
 
-namespace {
-
-constexpr uid_t kNobodyUser = 65534;
-constexpr gid_t kNobodyGroup = 65534;
-constexpr int kCouldNotDropPrivileges = 125;
-
-}  // namespace
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "binquelm-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    ::chmod(path_.c_str(), 0777);
-}
-
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempDir::operator/(std::string_view name) const {
+    return PathText(path_ / FilePath(std::string(name)));
+}
+
+std::filesystem::path FilePath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 void WriteFile(const std::string& path, std::string_view content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FilePath(path), std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -50,7 +40,7 @@ void WriteFile(const std::string& path, const Bytes& content) {
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FilePath(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -113,7 +103,7 @@ ConversionOutcome Convert(ConversionDirection direction, std::string_view input,
     } catch (const ConversionError& error) {
         outcome.failure = error.what();
     }
-    if (std::filesystem::exists(dir / "out")) outcome.output = ReadBytes(dir / "out");
+    if (std::filesystem::exists(FilePath(dir / "out"))) outcome.output = ReadBytes(dir / "out");
     outcome.status = std::move(status.events);
     return outcome;
 }
@@ -133,38 +123,6 @@ int ConversionFailureCode(const ConversionJob& job) {
         return error.code();
     } catch (const std::exception&) {
         return -1;
-    }
-}
-
-std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string* why) {
-    if (::geteuid() != 0) return body();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        *why = std::string("fork failed: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 ||
-            ::setuid(kNobodyUser) != 0 || ::geteuid() == 0) {
-            ::_exit(kCouldNotDropPrivileges);
-        }
-        ::_exit(body() & 0x7F);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        *why = "the unprivileged child did not exit normally";
-        return std::nullopt;
-    }
-    if (WEXITSTATUS(status) == kCouldNotDropPrivileges) {
-        *why = "running as root, and the child could not drop to user nobody (setuid refused)";
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status);
-}
-
-void GiveToUnprivilegedUser(const std::string& path) {
-    if (::geteuid() == 0 && ::chown(path.c_str(), kNobodyUser, kNobodyGroup) != 0) {
-        throw std::runtime_error("cannot hand " + path + " to nobody");
     }
 }
 

@@ -15,6 +15,11 @@ namespace binquelm::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Paths in the tests are UTF-8 text, as the engine takes them; these convert to and from the
+// standard library's paths (whose narrow form on Windows is the ANSI code page, not UTF-8).
+std::filesystem::path FilePath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
+
 // A folder of its own for each test, removed afterwards. Open to every user, so that a child that
 // dropped its privileges can work in it.
 class TempDir {
@@ -25,7 +30,7 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+    std::string operator/(std::string_view name) const;
 
   private:
     std::filesystem::path path_;

@@ -1,0 +1,19 @@
+# Third-party pieces of the Windows build, taken from Debian's packages for the host.
+
+# CLI11 is header-only; its folder alone is put on the include path (through a link in the build
+# folder), never the host's /usr/include, whose C headers would shadow mingw-w64's.
+set(cli11_include ${CMAKE_BINARY_DIR}/third-party/include)
+file(MAKE_DIRECTORY ${cli11_include})
+file(CREATE_LINK /usr/include/CLI ${cli11_include}/CLI SYMBOLIC)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_include})
+
+# GoogleTest built from Debian's googletest sources.
+if(BINQUELM_BUILD_TESTS)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/third-party/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+endif()
