@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,7 +181,7 @@ TEST(QuelmHexWriter, WritesHighBlockIndices) {
 TEST(BinToQuelmHex, RefusesAnInputOver4GiBBeforeCreatingTheOutput) {
     TempDir dir;
     testing::WriteFile(dir / "huge.bin", "");
-    ASSERT_EQ(::truncate((dir / "huge.bin").c_str(), 0x100000000LL), 0);  // sparse: costs nothing
+    std::filesystem::resize_file(testing::FilePath(dir / "huge.bin"), 0x100000000LL);  // sparse
     RecordingStatusLine status;
     const auto job =
         testing::MakeJob(direction::kBinToQuelmHex, dir / "huge.bin", dir / "out.hex", status);
@@ -198,6 +198,7 @@ TEST(BinToQuelmHex, RefusesAnInputOver4GiBBeforeCreatingTheOutput) {
 }
 
 TEST(BinToQuelmHex, AFullDiskLeavesReadyAndTheErrorCode) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     TempDir dir;
     testing::WriteFile(dir / "in.bin", Counting(16));
     RecordingStatusLine status;
@@ -208,6 +209,7 @@ TEST(BinToQuelmHex, AFullDiskLeavesReadyAndTheErrorCode) {
 }
 
 TEST(BinToQuelmHex, AFailureMidwayKeepsWhatWasWritten) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     // More than a buffer of records, so the write fails while blocks are still being converted.
     TempDir dir;
     testing::WriteFile(dir / "in.bin", Repeat(4 * 65536, 0x00));

@@ -115,6 +115,7 @@ TEST(BinToStdHex, LinesRunOnAcrossReads) {
 }
 
 TEST(BinToStdHex, AFullDiskLeavesReadyAndTheErrorCode) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     testing::TempDir dir;
     testing::WriteFile(dir / "in.bin", Counting(16));
     testing::RecordingStatusLine status;
@@ -124,6 +125,7 @@ TEST(BinToStdHex, AFullDiskLeavesReadyAndTheErrorCode) {
 }
 
 TEST(BinToStdHex, AFailureMidwayStopsBeforeReady) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     testing::TempDir dir;
     testing::WriteFile(dir / "in.bin", Bytes(65536, 0x00));  // more lines than the buffer holds
     testing::RecordingStatusLine status;

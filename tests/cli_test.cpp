@@ -1,17 +1,12 @@
 // Runs the built binquelm-cli as a script would.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
-
-extern char** environ;
 
 namespace binquelm {
 namespace {
@@ -26,27 +21,10 @@ struct CliResult {
 
 CliResult RunCli(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), BINQUELM_CLI_PATH);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
     const std::string out_path = dir / ".cli-stdout", err_path = dir / ".cli-stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadText(out_path),
-                     testing::ReadText(err_path)};
+    const int exit_code = testing::RunProgram(args, testing::kNullDevice, out_path, err_path);
+    if (exit_code < 0) return {-1, "", "spawn failed"};
+    CliResult result{exit_code, testing::ReadText(out_path), testing::ReadText(err_path)};
     std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     return result;
@@ -115,9 +93,11 @@ TEST(Cli, FailureExitsWithOneAndTheErrorBoxText) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "Invalid filename.\n");
 
+#if !defined(_WIN32)  // no device that is always full on Windows
     result = RunCli(dir, {"--verbose", "bin-to-quelm", dir / "in.bin", "/dev/full"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "Выполнено 100 %\nГотово!\nI/O error 112.\n");
+#endif
 }
 
 TEST(Cli, UsageErrorsAndDroppedJobsExitWithTwoAndCreateNothing) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,7 +18,7 @@ using testing::TempDir;
 TEST(RunConversion, DropsAnIncompleteJobWithoutATrace) {
     TempDir dir;
     testing::WriteFile(dir / "in.bin", "data");
-    ::mkdir((dir / "folder").c_str(), 0777);
+    std::filesystem::create_directory(testing::FilePath(dir / "folder"));
     struct Case {
         ConversionDirection direction;
         std::string input;
@@ -59,10 +58,14 @@ TEST(RunConversion, OutputNamingTheInputFailsWith32AndLeavesTheInput) {
     TempDir dir;
     const std::string input = dir / "in.bin";
     testing::WriteFile(input, "firmware");
-    ASSERT_EQ(::symlink(input.c_str(), (dir / "soft.hex").c_str()), 0);
-    ASSERT_EQ(::link(input.c_str(), (dir / "hard.hex").c_str()), 0);
-    for (const std::string& output :
-         {input, dir / "soft.hex", dir / "hard.hex", dir / "./in.bin"}) {
+    std::filesystem::create_hard_link(testing::FilePath(input),
+                                      testing::FilePath(dir / "hard.hex"));
+    std::vector<std::string> outputs = {input, dir / "hard.hex", dir / "./in.bin"};
+#if !defined(_WIN32)  // making a symbolic link takes a privilege on Windows
+    std::filesystem::create_symlink(input, dir / "soft.hex");
+    outputs.push_back(dir / "soft.hex");
+#endif
+    for (const std::string& output : outputs) {
         RecordingStatusLine status;
         const auto job = testing::MakeJob(direction::kBinToQuelmHex, input, output, status);
         EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kSharingViolation) << output;
@@ -103,9 +106,11 @@ class Permissions : public ::testing::Test {
 };
 
 TEST_F(Permissions, ReadOnlyOutputFailsWith5AndIsLeftAlone) {
+    std::string why;
+    if (!testing::ReadOnlyIsEnforced(&why)) GTEST_SKIP() << why;
     testing::WriteFile(input, "A");
     testing::WriteFile(output, "old");
-    ::chmod(output.c_str(), 0444);
+    testing::MakeReadOnly(output);
     testing::GiveToUnprivilegedUser(output);
     ExpectConversionAsUser(io_code::kAccessDenied);
     EXPECT_EQ(testing::ReadText(output), "old");
@@ -113,7 +118,7 @@ TEST_F(Permissions, ReadOnlyOutputFailsWith5AndIsLeftAlone) {
 
 TEST_F(Permissions, ReadOnlyInputConverts) {
     testing::WriteFile(input, "A");
-    ::chmod(input.c_str(), 0444);
+    testing::MakeReadOnly(input);
     testing::GiveToUnprivilegedUser(input);
     ExpectConversionAsUser(0);
     EXPECT_EQ(testing::ReadText(output),
@@ -121,6 +126,7 @@ TEST_F(Permissions, ReadOnlyInputConverts) {
 }
 
 TEST_F(Permissions, UnreadableInputFailsWith5AndLeavesAnExistingOutput) {
+    SKIP_UNLESS_POSIX("Windows has no file mode that denies reading to its owner");
     testing::WriteFile(input, "A");
     testing::WriteFile(output, "old");
     ::chmod(input.c_str(), 0200);

@@ -71,12 +71,14 @@ TEST_P(FailureOrder, AnOutputInAMissingFolderFailsWith3) {
 }
 
 TEST_P(FailureOrder, AFullDiskFailsWithTheStatusLeftAsItWas) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     testing::WriteFile(dir_ / "in", GetParam().input);
     EXPECT_EQ(testing::ConversionFailureCode(Job(dir_ / "in", "/dev/full")), io_code::kDiskFull);
     EXPECT_EQ(status_.texts(), GetParam().status_when_writing_fails);
 }
 
 TEST_P(FailureOrder, AnUnreadableInputFailsWith5AndLeavesAnExistingOutput) {
+    SKIP_UNLESS_POSIX("Windows has no file mode that denies reading to its owner");
     const std::string input = dir_ / "in", output = dir_ / "out";
     testing::WriteFile(input, GetParam().input);
     testing::WriteFile(output, "old");

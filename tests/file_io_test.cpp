@@ -142,12 +142,15 @@ TEST(FileErrors, OpeningAndCreatingGiveWindowsCodes) {
     EXPECT_EQ(OpenInputFailure(dir / "no-folder/missing"), io_code::kInvalidFilename);
     EXPECT_EQ(CreateOutputFailure(dir / "no-folder/out"), io_code::kInvalidFilename);
     EXPECT_EQ(CreateOutputFailure(dir.path().string()), io_code::kAccessDenied);  // a directory
+#if !defined(_WIN32)  // too long a name is 206 on Windows, and Wine answers otherwise
     EXPECT_EQ(CreateOutputFailure(dir / std::string(300, 'n')), io_code::kInvalidFilename);
+#endif
     WriteFile(dir / "file", "x");
     EXPECT_EQ(CreateOutputFailure(dir / "file/out"), io_code::kInvalidFilename);
 }
 
 TEST(FileErrors, DiskFullSurfacesAtClosing) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     TempDir dir;
     WriteFile(dir / "in", "");
     BinaryInputFile input(dir / "in");
@@ -163,6 +166,7 @@ TEST(FileErrors, DiskFullSurfacesAtClosing) {
 }
 
 TEST(FileErrors, BinaryOutputToAFullDisk) {
+    SKIP_UNLESS_POSIX("no device that is always full");
     TempDir dir;
     BinaryOutputFile output("/dev/full", {});
     const std::uint8_t byte = 0;
@@ -178,12 +182,16 @@ TEST(FileErrors, OutputThatIsTheInputIsRefusedBeforeTruncation) {
     TempDir dir;
     const std::string input_path = dir / "in.bin";
     WriteFile(input_path, "precious");
-    ASSERT_EQ(::symlink(input_path.c_str(), (dir / "soft").c_str()), 0);
-    ASSERT_EQ(::link(input_path.c_str(), (dir / "hard").c_str()), 0);
-    ::mkdir((dir / "sub").c_str(), 0777);
+    std::filesystem::create_hard_link(testing::FilePath(input_path),
+                                      testing::FilePath(dir / "hard"));
+    std::filesystem::create_directory(testing::FilePath(dir / "sub"));
+    std::vector<std::string> aliases = {input_path, dir / "hard", dir / "sub/../in.bin"};
+#if !defined(_WIN32)  // making a symbolic link takes a privilege on Windows
+    std::filesystem::create_symlink(input_path, dir / "soft");
+    aliases.push_back(dir / "soft");
+#endif
     BinaryInputFile input(input_path);
-    for (const std::string& alias :
-         {input_path, dir / "soft", dir / "hard", dir / "sub/../in.bin"}) {
+    for (const std::string& alias : aliases) {
         EXPECT_EQ(CreateOutputFailure(alias, input.Identity()), io_code::kSharingViolation)
             << alias;
         EXPECT_EQ(testing::ReadText(input_path), "precious");
@@ -203,10 +211,11 @@ TEST(BinaryInputFile, ReadsBlocksUpToItsSize) {
 }
 
 TEST(BinaryInputFile, AFileThatShrinksWhileReadFails) {
+    SKIP_UNLESS_POSIX("Windows lets no other program change an input while it is read");
     TempDir dir;
     WriteFile(dir / "in", std::string(100, 'q'));
     BinaryInputFile input(dir / "in");
-    ASSERT_EQ(::truncate((dir / "in").c_str(), 10), 0);
+    std::filesystem::resize_file(dir / "in", 10);
     std::uint8_t buffer[64];
     try {
         input.Read(buffer, sizeof buffer);
@@ -219,9 +228,11 @@ TEST(BinaryInputFile, AFileThatShrinksWhileReadFails) {
 
 TEST(InputFileExists, DirectoriesAndMissingFilesAreNotInputs) {
     TempDir dir;
+#if !defined(_WIN32)              // not characters of a Windows file name
     WriteFile(dir / "a*b?", "");  // wildcard characters are just characters
     EXPECT_TRUE(InputFileExists(dir / "a*b?"));
     EXPECT_FALSE(InputFileExists(dir / "a*"));
+#endif
     EXPECT_FALSE(InputFileExists(dir.path().string()));
     EXPECT_FALSE(InputFileExists(dir / "missing"));
     EXPECT_FALSE(InputFileExists(""));

@@ -64,6 +64,12 @@ Bytes Counting(std::size_t count, int first) {
     return bytes;
 }
 
+void MakeReadOnly(const std::string& path) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(FilePath(path),
+                                 perms::owner_read | perms::group_read | perms::others_read);
+}
+
 std::string CrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines)

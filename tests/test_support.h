@@ -11,6 +11,13 @@
 #include "conversion_job.h"
 #include "status_line.h"
 
+// Marks a case that only means something on POSIX systems; elsewhere it is skipped, saying why.
+#if defined(_WIN32)
+#define SKIP_UNLESS_POSIX(why) GTEST_SKIP() << "POSIX only: " << why
+#else
+#define SKIP_UNLESS_POSIX(why) static_cast<void>(0)
+#endif
+
 namespace binquelm::testing {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -92,6 +99,22 @@ int ConversionFailureCode(const ConversionJob& job);
 // permissions apply even when the tests run as root. Returns body's result, or nullopt with a
 // reason in *why when privileges could not be dropped.
 std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string* why);
+
+// Runs a program (args[0], a path) with standard input, output and error connected to the named
+// files (standard output and error created or replaced) and waits for it. Returns its exit
+// code, or -1 when it could not be started or did not exit normally.
+int RunProgram(const std::vector<std::string>& args, const std::string& input_path,
+               const std::string& output_path, const std::string& error_path);
+
+// The null device's name on this platform.
+extern const char* const kNullDevice;
+
+// Takes away the right to write path (on Windows: the read-only attribute).
+void MakeReadOnly(const std::string& path);
+
+// Whether a file made read-only refuses writing to the user RunUnprivileged runs as; when not,
+// *why says so.
+bool ReadOnlyIsEnforced(std::string* why);
 
 // Hands path to the user RunUnprivileged runs as (a no-op when not root).
 void GiveToUnprivilegedUser(const std::string& path);

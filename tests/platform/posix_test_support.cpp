@@ -1,7 +1,9 @@
 // What the tests need of a POSIX system: a private temporary folder, and a user without
 // privileges for the permission cases.
 
+#include <fcntl.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 
 #include "test_support.h"
+
+extern char** environ;
 
 namespace binquelm::testing {
 
@@ -54,6 +58,37 @@ std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string
         return std::nullopt;
     }
     return WEXITSTATUS(status);
+}
+
+const char* const kNullDevice = "/dev/null";
+
+int RunProgram(const std::vector<std::string>& args, const std::string& input_path,
+               const std::string& output_path, const std::string& error_path) {
+    std::vector<std::string> arguments = args;
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// RunUnprivileged drops to a user to whom file modes apply.
+bool ReadOnlyIsEnforced(std::string*) {
+    return true;
 }
 
 void GiveToUnprivilegedUser(const std::string& path) {
