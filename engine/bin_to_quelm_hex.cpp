@@ -17,29 +17,46 @@ namespace binquelm {
 
 namespace {
 
-// The block index is written as four digits, so 0x10000 blocks is as far as the format reaches.
-constexpr std::uint64_t kLargestInput = 0xFFFFFFFF;
+std::string LimitText(std::uint64_t largest) {
+    return std::to_string(largest) + " bytes" +
+           (largest == kLargestQuelmHexInput ? " (4 GiB - 1)" : "") +
+           " can be converted to Quelm hex";
+}
 
-std::string TooLargeText(std::uint64_t size) {
-    return "The input file holds " + std::to_string(size) + " bytes; at most " +
-           std::to_string(kLargestInput) + " bytes (4 GiB - 1) can be converted to Quelm hex";
+std::string TooLargeText(std::uint64_t size, std::uint64_t largest) {
+    return "The input file holds " + std::to_string(size) + " bytes; at most " + LimitText(largest);
+}
+
+std::string TooLongStreamText(std::uint64_t largest) {
+    return "The input holds more than " + std::to_string(largest) + " bytes; at most " +
+           LimitText(largest);
 }
 
 }  // namespace
 
 void BinToQuelmHex(const ConversionJob& job) {
-    BinaryInputFile input(job.inputPath);
-    const std::uint64_t size = input.Size();
-    if (size > kLargestInput) throw ConversionError(TooLargeText(size));
-    TextOutputFile output(job.outputPath, input.Identity());
+    BinaryInputFile input(OpenJobInput(job));
+    const std::optional<std::uint64_t> size = input.Size();
+    const std::uint64_t largest = LargestQuelmHexInput();
+    if (size && *size > largest) throw ConversionError(TooLargeText(*size, largest));
+    TextOutputFile output(CreateJobOutput(job, FileKind::kText, input.Identity()));
 
     const auto block = MemoryImage().first<kBlockSize>();
     QuelmHexWriter writer(output, job.options);
-    PercentText percent(size);
+    PercentText percent(size.value_or(0));
     for (std::uint32_t index = 0; !input.AtEnd(); ++index) {
         const std::size_t read = input.Read(block.data(), block.size());
+        if (read == 0) break;  // a stream that ended on a block boundary
+        if (!size && input.Consumed() > largest) {
+            // What was converted so far is kept, as after a failure in writing.
+            output.Close();
+            throw ConversionError(TooLongStreamText(largest));
+        }
         const std::size_t kept = writer.WriteBlock(index, block.first(read));
-        job.status->ShowAndRepaintWindow(percent.For(std::uint64_t{index} * kBlockSize + kept));
+        // A stream's size is not known beforehand: it shows no per cent.
+        if (size) {
+            job.status->ShowAndRepaintWindow(percent.For(std::uint64_t{index} * kBlockSize + kept));
+        }
     }
     writer.WriteEndOfFile();
     job.status->Show(kReadyText);

@@ -13,15 +13,17 @@
 namespace binquelm {
 
 void BinToStdHex(const ConversionJob& job) {
-    BinaryInputFile input(job.inputPath);
-    TextOutputFile output(job.outputPath, input.Identity());
+    BinaryInputFile input(OpenJobInput(job));
+    TextOutputFile output(CreateJobOutput(job, FileKind::kText, input.Identity()));
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
 
     // Every read but the last fills the whole block, a multiple of 16 bytes, so lines never
     // straddle two blocks.
     const auto block = MemoryImage().first<kBlockSize>();
     StdHexWriter writer(output);
-    PercentText percent(input.Size());
+    // A stream's size is not known beforehand: it shows no per cent.
+    const bool sized = input.Size().has_value();
+    PercentText percent(input.Size().value_or(0));
     std::uint64_t offset = 0;
     while (!input.AtEnd()) {
         const std::size_t read = input.Read(block.data(), block.size());
@@ -30,7 +32,7 @@ void BinToStdHex(const ConversionJob& job) {
             writer.WriteLine(offset, block.subspan(at, size));
             offset += size;
             // A short last line shows no per cent.
-            if (size == StdHexWriter::kLineBytes)
+            if (size == StdHexWriter::kLineBytes && sized)
                 job.status->ShowAndRepaintLine(percent.For(offset));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "converters.h"
 #include "file_io.h"
+#include "io_error.h"
 
 namespace binquelm {
 
@@ -13,6 +14,30 @@ class SilentStatusLine final : public StatusLine {
 };
 
 }  // namespace
+
+namespace {
+
+std::uint64_t largest_quelm_hex_input = kLargestQuelmHexInput;
+
+}  // namespace
+
+std::uint64_t LargestQuelmHexInput() {
+    return largest_quelm_hex_input;
+}
+
+void SetLargestQuelmHexInput(std::uint64_t bytes) {
+    largest_quelm_hex_input = bytes;
+}
+
+NativeFile OpenJobInput(const ConversionJob& job) {
+    return job.inputIsStandardInput ? NativeFile::StandardInput()
+                                    : NativeFile::OpenInput(job.inputPath);
+}
+
+NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input) {
+    return job.outputIsStandardOutput ? NativeFile::StandardOutput(input)
+                                      : NativeFile::CreateOutput(job.outputPath, kind, input);
+}
 
 Converter ConverterFor(ConversionDirection direction) {
     switch (direction) {
@@ -31,16 +56,31 @@ Converter ConverterFor(ConversionDirection direction) {
 
 JobCheck CheckJob(const ConversionJob& job) {
     if (job.direction == direction::kNone) return JobCheck::kNoDirection;
-    if (job.inputPath.empty()) return JobCheck::kNoInputPath;
-    if (job.outputPath.empty()) return JobCheck::kNoOutputPath;
-    if (!InputFileExists(job.inputPath)) return JobCheck::kNoInputFile;
+    if (job.inputPath.empty() && !job.inputIsStandardInput) return JobCheck::kNoInputPath;
+    if (job.outputPath.empty() && !job.outputIsStandardOutput) return JobCheck::kNoOutputPath;
+    if (!job.inputIsStandardInput && !InputFileExists(job.inputPath)) {
+        return JobCheck::kNoInputFile;
+    }
     return JobCheck::kComplete;
+}
+
+void RefuseNamedPipes(const ConversionJob& job) {
+    if (job.mayWaitForNamedPipes) return;
+    for (const auto& [path, standard] : {std::pair{&job.inputPath, job.inputIsStandardInput},
+                                         std::pair{&job.outputPath, job.outputIsStandardOutput}}) {
+        if (!standard && IsNamedPipe(*path)) {
+            throw ConversionError(*path +
+                                  " is a named pipe (FIFO): opening it would wait for the program "
+                                  "at its other end; binquelm-cli converts from and to pipes");
+        }
+    }
 }
 
 void RunConversion(const ConversionJob& job) {
     if (CheckJob(job) != JobCheck::kComplete) return;
     const Converter convert = ConverterFor(job.direction);
     if (convert == nullptr) return;
+    RefuseNamedPipes(job);
     if (job.status != nullptr) {
         convert(job);
         return;

@@ -31,6 +31,13 @@ struct ConversionJob {
     std::string outputPath;
     CompressionOptions options;
     StatusLine* status = nullptr;  // none: the conversion reports nowhere
+
+    // The command line's "-": standard input or output instead of the named file.
+    bool inputIsStandardInput = false;
+    bool outputIsStandardOutput = false;
+    // Whether a named pipe (FIFO) may be opened, which waits for the program at its other end.
+    // The command line waits, as Unix tools do; a window would freeze, so it refuses one.
+    bool mayWaitForNamedPipes = false;
 };
 
 // Why a job would be dropped without a word, checked in this order.
@@ -41,5 +48,12 @@ JobCheck CheckJob(const ConversionJob& job);
 // Runs the job's converter from start to end, or returns at once when the job is incomplete. A
 // failure propagates as ConversionError (IoError for a failed file operation).
 void RunConversion(const ConversionJob& job);
+
+// The largest binary input that converts to Quelm hex: its block index is written as four
+// digits. A file of known size beyond it is refused before the output is created; a stream
+// fails when it reaches it. Tests set a smaller one so as not to pipe gigabytes.
+std::uint64_t LargestQuelmHexInput();
+void SetLargestQuelmHexInput(std::uint64_t bytes);
+inline constexpr std::uint64_t kLargestQuelmHexInput = 0xFFFFFFFF;
 
 }  // namespace binquelm

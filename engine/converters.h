@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_job.h"
+#include "native_file.h"
 
 namespace binquelm {
 
@@ -12,6 +13,10 @@ void BinToQuelmHex(const ConversionJob& job);
 void QuelmHexToBin(const ConversionJob& job);
 
 using Converter = void (*)(const ConversionJob& job);
+
+// The job's input and output: the named files, or the standard streams for "-".
+NativeFile OpenJobInput(const ConversionJob& job);
+NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input);
 
 // The converter of a direction, or nullptr for a direction this build cannot convert.
 Converter ConverterFor(ConversionDirection direction);

@@ -13,21 +13,27 @@
 
 namespace binquelm {
 
-BinaryInputFile::BinaryInputFile(const std::string& path)
-    : file_(NativeFile::OpenInput(path)), size_(file_.Size()) {}
+BinaryInputFile::BinaryInputFile(NativeFile file) : file_(std::move(file)), size_(file_.Size()) {}
 
 std::size_t BinaryInputFile::Read(std::uint8_t* buffer, std::size_t capacity) {
-    const std::uint64_t left = size_ - consumed_;
+    if (!size_) {
+        const std::size_t got = ended_ ? 0 : file_.Read(buffer, capacity);
+        ended_ = got < capacity;
+        consumed_ += got;
+        return got;
+    }
+    const std::uint64_t left = *size_ - consumed_;
     const std::size_t wanted = left < capacity ? static_cast<std::size_t>(left) : capacity;
     const std::size_t got = file_.Read(buffer, wanted);
-    if (got < wanted) throw IoError(io_code::kReadBeyondEnd);  // the file shrank under us
+    if (got < wanted) {  // the file shrank under us
+        throw IoError(io_code::kReadBeyondEnd, IoOperation::kRead, file_.path());
+    }
     consumed_ += got;
     return got;
 }
 
-TextOutputFile::TextOutputFile(const std::string& path, const FileIdentity& input)
-    : file_(NativeFile::CreateOutput(path, FileKind::kText, input)),
-      buffer_(new char[kBufferSize]) {}
+TextOutputFile::TextOutputFile(NativeFile file)
+    : file_(std::move(file)), buffer_(new char[kBufferSize]) {}
 
 void TextOutputFile::WriteLine(std::string_view text) {
     const std::size_t size = text.size() + kLineEnd.size();
@@ -137,10 +143,8 @@ class LineCollector final : public LineSink {
 
 }  // namespace
 
-TextInputFile::TextInputFile(const std::string& path, std::size_t buffer_size)
-    : file_(NativeFile::OpenInput(path)),
-      buffer_(new char[buffer_size]),
-      buffer_size_(buffer_size) {}
+TextInputFile::TextInputFile(NativeFile file, std::size_t buffer_size)
+    : file_(std::move(file)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {}
 
 bool TextInputFile::Fill() {
     begin_ = 0;

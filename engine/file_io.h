@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,21 +20,29 @@ namespace binquelm {
 // A binary input, read in blocks. Opened for reading only, so a read-only file converts.
 class BinaryInputFile {
   public:
-    explicit BinaryInputFile(const std::string& path);
+    explicit BinaryInputFile(const std::string& path)
+        : BinaryInputFile(NativeFile::OpenInput(path)) {}
+    explicit BinaryInputFile(NativeFile file);
 
-    std::uint64_t Size() const { return size_; }
-    bool AtEnd() const { return consumed_ >= size_; }
+    // The size of a file or a block device as it was at opening; none for a stream (a pipe,
+    // standard input, a character device), which is read until it ends.
+    std::optional<std::uint64_t> Size() const { return size_; }
+    bool AtEnd() const { return ended_ || (size_ && consumed_ >= *size_); }
+    std::uint64_t Consumed() const { return consumed_; }
     FileIdentity Identity() const { return file_.Identity(); }
+    const std::string& path() const { return file_.path(); }
 
-    // Reads up to capacity bytes; fewer only at the end of the file as measured when it was
-    // opened. A file that shrinks meanwhile fails with "Read beyond end of file".
+    // Reads up to capacity bytes; fewer only at the end. A file of known size is read up to the
+    // size it had at opening, and one that shrinks meanwhile fails with "Read beyond end of
+    // file". A stream ends at the first read that comes back short.
     std::size_t Read(std::uint8_t* buffer, std::size_t capacity);
     void Close() { file_.Close(); }
 
   private:
     NativeFile file_;
-    std::uint64_t size_ = 0;
+    std::optional<std::uint64_t> size_;
     std::uint64_t consumed_ = 0;
+    bool ended_ = false;
 };
 
 // A binary output; every byte handed to it is written at once. Created as NativeFile::CreateOutput
@@ -42,6 +51,7 @@ class BinaryOutputFile {
   public:
     BinaryOutputFile(const std::string& path, const FileIdentity& input)
         : file_(NativeFile::CreateOutput(path, FileKind::kBinary, input)) {}
+    explicit BinaryOutputFile(NativeFile file) : file_(std::move(file)) {}
 
     void Write(std::span<const std::uint8_t> bytes) { file_.Write(bytes.data(), bytes.size()); }
     void Close() { file_.Close(); }
@@ -57,7 +67,9 @@ class TextOutputFile {
     static constexpr std::size_t kBufferSize = 64 * 1024;
     static constexpr std::string_view kLineEnd = "\r\n";
 
-    TextOutputFile(const std::string& path, const FileIdentity& input);
+    TextOutputFile(const std::string& path, const FileIdentity& input)
+        : TextOutputFile(NativeFile::CreateOutput(path, FileKind::kText, input)) {}
+    explicit TextOutputFile(NativeFile file);
 
     // Appends the text and the line end.
     void WriteLine(std::string_view text);
@@ -93,7 +105,9 @@ class TextInputFile {
     static constexpr std::size_t kWholeLine = SIZE_MAX;
 
     // A smaller buffer only serves tests that want lines to straddle refills.
-    explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize);
+    explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize)
+        : TextInputFile(NativeFile::OpenInput(path), buffer_size) {}
+    explicit TextInputFile(NativeFile file, std::size_t buffer_size = kBufferSize);
 
     FileIdentity Identity() const { return file_.Identity(); }
 

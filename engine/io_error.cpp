@@ -23,7 +23,11 @@ std::string IoErrorText(int code) {
     }
 }
 
-IoError::IoError(int code) : ConversionError(IoErrorText(code)), code_(code) {}
+IoError::IoError(int code, IoOperation operation, std::string path)
+    : ConversionError(IoErrorText(code)),
+      code_(code),
+      operation_(operation),
+      path_(std::move(path)) {}
 
 std::string ErrorBoxText(std::string_view failure_text) {
     std::string text(failure_text);

@@ -11,14 +11,23 @@ class ConversionError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A failed file operation, carrying the code a Windows user of this program would see.
+// What a failed file operation was doing.
+enum class IoOperation { kUnknown, kOpen, kCreate, kRead, kWrite };
+
+// A failed file operation, carrying the code a Windows user of this program would see. Its text
+// is the error box's; the operation and the file name are there for a front end that says more.
 class IoError : public ConversionError {
   public:
-    explicit IoError(int code);
+    explicit IoError(int code, IoOperation operation = IoOperation::kUnknown,
+                     std::string path = {});
     int code() const { return code_; }
+    IoOperation operation() const { return operation_; }
+    const std::string& path() const { return path_; }
 
   private:
     int code_;
+    IoOperation operation_;
+    std::string path_;
 };
 
 // Error codes as the program reports them: the system's (Windows numbering) and the run-time's.

@@ -30,7 +30,10 @@ class NativeFile {
     NativeFile() = default;
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
-    NativeFile(NativeFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kNoHandle; }
+    NativeFile(NativeFile&& other) noexcept
+        : handle_(other.handle_), owned_(other.owned_), path_(std::move(other.path_)) {
+        other.handle_ = kNoHandle;
+    }
     NativeFile& operator=(NativeFile&& other) noexcept;
     ~NativeFile();  // releases the file without reporting anything
 
@@ -44,10 +47,20 @@ class NativeFile {
     static NativeFile CreateOutput(const std::string& path, FileKind kind,
                                    const FileIdentity& input);
 
+    // The process's standard input and output (binary on every platform), for the command
+    // line's "-". They are left open when released. Standard output that is the input file
+    // (appended to by the shell, say) fails with code 32.
+    static NativeFile StandardInput();
+    static NativeFile StandardOutput(const FileIdentity& input);
+
+    // The name the file was opened by, for messages.
+    const std::string& path() const { return path_; }
+
     FileIdentity Identity() const;
 
-    // The size in bytes of a regular file.
-    std::uint64_t Size() const;
+    // The size in bytes of a regular file or a block device; none for a pipe, a terminal or a
+    // character device, which are read until they end.
+    std::optional<std::uint64_t> Size() const;
 
     // Reads until size bytes are in or the file ends; returns how many arrived.
     std::size_t Read(void* data, std::size_t size);
@@ -59,13 +72,23 @@ class NativeFile {
     void Close();
 
   private:
-    explicit NativeFile(Handle handle) : handle_(handle) {}
+    NativeFile(Handle handle, std::string path, bool owned = true)
+        : handle_(handle), owned_(owned), path_(std::move(path)) {}
+    void Release() noexcept;
 
     Handle handle_ = kNoHandle;
+    bool owned_ = true;  // standard streams are not closed
+    std::string path_;
 };
 
 // Whether path names something that can be opened as an input file: it exists and is not a
 // directory.
 bool InputFileExists(const std::string& path);
+
+// Why path names no input file, in a few words ("no such file", "a directory", ...).
+std::string NoInputFileReason(const std::string& path);
+
+// Whether path names a named pipe (FIFO), whose opening waits for the program at its other end.
+bool IsNamedPipe(const std::string& path);
 
 }  // namespace binquelm

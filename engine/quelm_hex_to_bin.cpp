@@ -20,8 +20,8 @@ constexpr std::uint64_t kLinesPerProgress = 10;
 void QuelmHexToBin(const ConversionJob& job) {
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
     QuelmHexReader reader(MemoryImage());
-    TextInputFile input(job.inputPath);
-    BinaryOutputFile output(job.outputPath, input.Identity());
+    TextInputFile input(OpenJobInput(job));
+    BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
 
     LineCountText progress;
     std::string_view line;

@@ -12,8 +12,8 @@ namespace binquelm {
 void StdHexToBin(const ConversionJob& job) {
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
     StdHexReader reader(MemoryImage());
-    TextInputFile input(job.inputPath);
-    BinaryOutputFile output(job.outputPath, input.Identity());
+    TextInputFile input(OpenJobInput(job));
+    BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
 
     LineCountText progress;
     while (input.ReadLine(reader)) {

@@ -14,14 +14,12 @@ namespace binquelm {
 
 namespace {
 
-enum class Operation { kOpenInput, kCreateOutput, kRead, kWrite, kOther };
-
-int CodeForErrno(int error, Operation operation) {
+int CodeForErrno(int error, IoOperation operation) {
     switch (error) {
         case ENOENT:
             // Creating a file fails this way only when a folder on its path is missing.
-            return operation == Operation::kCreateOutput ? io_code::kInvalidFilename
-                                                         : io_code::kFileNotFound;
+            return operation == IoOperation::kCreate ? io_code::kInvalidFilename
+                                                     : io_code::kFileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case EINVAL:
@@ -42,14 +40,14 @@ int CodeForErrno(int error, Operation operation) {
         case EFBIG:
             return io_code::kDiskFull;
         case EIO:
-            return operation == Operation::kWrite ? io_code::kWriteFault : io_code::kReadFault;
+            return operation == IoOperation::kWrite ? io_code::kWriteFault : io_code::kReadFault;
         default:
             return io_code::kGeneralFailure;
     }
 }
 
-[[noreturn]] void ThrowErrno(Operation operation) {
-    throw IoError(CodeForErrno(errno, operation));
+[[noreturn]] void ThrowErrno(IoOperation operation, const std::string& path) {
+    throw IoError(CodeForErrno(errno, operation), operation, path);
 }
 
 bool FolderOfExists(const std::string& path) {
@@ -64,9 +62,9 @@ int Descriptor(NativeFile::Handle handle) {
     return static_cast<int>(handle);
 }
 
-struct stat StatusOf(NativeFile::Handle handle, Operation operation) {
+struct stat StatusOf(NativeFile::Handle handle, IoOperation operation, const std::string& path) {
     struct stat info {};
-    if (::fstat(Descriptor(handle), &info) != 0) ThrowErrno(operation);
+    if (::fstat(Descriptor(handle), &info) != 0) ThrowErrno(operation, path);
     return info;
 }
 
@@ -74,28 +72,41 @@ FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+// Messages name the standard streams by what they are.
+constexpr const char* kStandardInputName = "standard input";
+constexpr const char* kStandardOutputName = "standard output";
+
 }  // namespace
+
+void NativeFile::Release() noexcept {
+    if (handle_ != kNoHandle && owned_) ::close(Descriptor(handle_));
+    handle_ = kNoHandle;
+}
 
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
     if (this != &other) {
-        if (handle_ != kNoHandle) ::close(Descriptor(handle_));
+        Release();
         handle_ = other.handle_;
+        owned_ = other.owned_;
+        path_ = std::move(other.path_);
         other.handle_ = kNoHandle;
     }
     return *this;
 }
 
 NativeFile::~NativeFile() {
-    if (handle_ != kNoHandle) ::close(Descriptor(handle_));
+    Release();
 }
 
 NativeFile NativeFile::OpenInput(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT && !FolderOfExists(path)) throw IoError(io_code::kInvalidFilename);
-        ThrowErrno(Operation::kOpenInput);
+        if (errno == ENOENT && !FolderOfExists(path)) {
+            throw IoError(io_code::kInvalidFilename, IoOperation::kOpen, path);
+        }
+        ThrowErrno(IoOperation::kOpen, path);
     }
-    return NativeFile(fd);
+    return NativeFile(fd, path);
 }
 
 NativeFile NativeFile::CreateOutput(const std::string& path, FileKind, const FileIdentity& input) {
@@ -103,24 +114,47 @@ NativeFile NativeFile::CreateOutput(const std::string& path, FileKind, const Fil
     // truncating, compared with the input, and only then truncated: an output that turns out to
     // be the input is refused before a byte of it is lost.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) ThrowErrno(Operation::kCreateOutput);
-    NativeFile file(fd);
-    const struct stat info = StatusOf(file.handle_, Operation::kCreateOutput);
-    if (IdentityOf(info) == input) throw IoError(io_code::kSharingViolation);
+    if (fd < 0) ThrowErrno(IoOperation::kCreate, path);
+    NativeFile file(fd, path);
+    const struct stat info = StatusOf(file.handle_, IoOperation::kCreate, path);
+    if (IdentityOf(info) == input) {
+        throw IoError(io_code::kSharingViolation, IoOperation::kCreate, path);
+    }
     if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
-        ThrowErrno(Operation::kWrite);
+        ThrowErrno(IoOperation::kWrite, path);
+    }
+    return file;
+}
+
+NativeFile NativeFile::StandardInput() {
+    return NativeFile(STDIN_FILENO, kStandardInputName, false);
+}
+
+NativeFile NativeFile::StandardOutput(const FileIdentity& input) {
+    NativeFile file(STDOUT_FILENO, kStandardOutputName, false);
+    struct stat info {};
+    if (::fstat(STDOUT_FILENO, &info) != 0) ThrowErrno(IoOperation::kCreate, file.path_);
+    if (S_ISREG(info.st_mode) && IdentityOf(info) == input) {
+        throw IoError(io_code::kSharingViolation, IoOperation::kCreate, file.path_);
     }
     return file;
 }
 
 FileIdentity NativeFile::Identity() const {
-    return IdentityOf(StatusOf(handle_, Operation::kOther));
+    return IdentityOf(StatusOf(handle_, IoOperation::kUnknown, path_));
 }
 
-std::uint64_t NativeFile::Size() const {
-    const struct stat info = StatusOf(handle_, Operation::kRead);
-    // Only a regular file has a size; a device or a pipe reads as empty.
-    return S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+std::optional<std::uint64_t> NativeFile::Size() const {
+    const struct stat info = StatusOf(handle_, IoOperation::kRead, path_);
+    if (S_ISREG(info.st_mode)) return static_cast<std::uint64_t>(info.st_size);
+    if (S_ISBLK(info.st_mode)) {
+        // A block device (an SD card, a flash partition) has the size of its medium.
+        const int fd = Descriptor(handle_);
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        if (end < 0 || ::lseek(fd, 0, SEEK_SET) != 0) ThrowErrno(IoOperation::kRead, path_);
+        return static_cast<std::uint64_t>(end);
+    }
+    return std::nullopt;
 }
 
 std::size_t NativeFile::Read(void* data, std::size_t size) {
@@ -130,7 +164,7 @@ std::size_t NativeFile::Read(void* data, std::size_t size) {
         const ssize_t n = ::read(Descriptor(handle_), bytes + got, size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ThrowErrno(Operation::kRead);
+            ThrowErrno(IoOperation::kRead, path_);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -144,9 +178,9 @@ void NativeFile::Write(const void* data, std::size_t size) {
         const ssize_t written = ::write(Descriptor(handle_), bytes, size);
         if (written < 0) {
             if (errno == EINTR) continue;
-            ThrowErrno(Operation::kWrite);
+            ThrowErrno(IoOperation::kWrite, path_);
         }
-        if (written == 0) throw IoError(io_code::kDiskFullShortWrite);
+        if (written == 0) throw IoError(io_code::kDiskFullShortWrite, IoOperation::kWrite, path_);
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -154,14 +188,39 @@ void NativeFile::Write(const void* data, std::size_t size) {
 
 void NativeFile::Close() {
     const int fd = Descriptor(handle_);
+    const bool owned = owned_;
     handle_ = kNoHandle;
     // The descriptor is gone whatever close() says, so it is never closed twice.
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) ThrowErrno(Operation::kWrite);
+    if (fd >= 0 && owned && ::close(fd) != 0 && errno != EINTR) {
+        ThrowErrno(IoOperation::kWrite, path_);
+    }
 }
 
 bool InputFileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string NoInputFileReason(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode) ? "a directory" : "a file";
+    }
+    switch (errno) {
+        case EACCES:
+            return "a folder on its path cannot be searched (access denied)";
+        case ENOTDIR:
+            return "a part of its path is not a folder";
+        case ENAMETOOLONG:
+            return "the name is too long";
+        default:
+            return FolderOfExists(path) ? "no such file" : "no such folder";
+    }
+}
+
+bool IsNamedPipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 }  // namespace binquelm
