@@ -1,8 +1,9 @@
 // binquelm-cli: runs one conversion from the command line, for scripts.
 
 #include <CLI/CLI.hpp>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "console.h"
 #include "conversion_job.h"
 #include "converters.h"
+#include "failure_messages.h"
 #include "io_error.h"
+#include "native_file.h"
 #include "status_line.h"
+#include "terminal_progress.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ using binquelm::ConversionDirection;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr const char* kStandardStream = "-";
 
 struct DirectionName {
     const char* name;
@@ -32,7 +37,15 @@ constexpr DirectionName kDirectionNames[] = {
     {"quelm-to-bin", binquelm::direction::kQuelmHexToBin},
 };
 
-std::optional<ConversionDirection> ParseDirection(const std::string& word) {
+const char* NameOf(ConversionDirection direction) {
+    for (const auto& entry : kDirectionNames)
+        if (entry.direction == direction) return entry.name;
+    return "?";
+}
+
+std::optional<ConversionDirection> ParseDirection(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const auto& entry : kDirectionNames) {
         if (word == entry.name || word == std::to_string(entry.direction)) {
             if (binquelm::ConverterFor(entry.direction) == nullptr) return std::nullopt;
@@ -52,6 +65,21 @@ std::string DirectionChoices() {
     return choices;
 }
 
+constexpr const char* kHelpFooter =
+    R"(INPUT or OUTPUT "-" is standard input or output (a file named - is ./-).
+Directions may be written in any letter case.
+
+Exit status:
+  0  the conversion succeeded
+  1  the conversion failed (the error text says why); an output already created keeps what
+     was written
+  2  usage error, or a job that cannot start (no such input file, a directory, an empty
+     path); nothing is created
+
+Examples:
+  binquelm-cli bin-to-quelm firmware.bin firmware.hex
+  cat firmware.hex | binquelm-cli --verbose quelm-to-bin - firmware.bin)";
+
 // Every status text on its own line of standard error, repeats included.
 class VerboseStatusLine final : public binquelm::StatusLine {
   public:
@@ -68,75 +96,65 @@ class VerboseStatusLine final : public binquelm::StatusLine {
     }
 };
 
-// One line of standard error rewritten in place, a few times a second at most.
-class TerminalStatusLine final : public binquelm::StatusLine {
-  public:
-    ~TerminalStatusLine() override { Clear(); }
-
-    void Display(std::string_view text, binquelm::Repaint repaint) override {
-        // Reading the clock costs more than a dump line; look at it only now and then.
-        if (repaint != binquelm::Repaint::kWindow && (++calls_ % kCallsPerClockLook) != 0) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (shown_ && now - last_draw_ < kInterval) return;
-        last_draw_ = now;
-        shown_ = true;
-        binquelm::console::WriteError("\r");
-        binquelm::console::WriteError(text);
-        binquelm::console::WriteError("\x1b[K");
-        binquelm::console::FlushError();
-    }
-
-    void Clear() {
-        if (!shown_) return;
-        binquelm::console::WriteError("\r\x1b[K");
-        binquelm::console::FlushError();
-        shown_ = false;
-    }
-
-  private:
-    static constexpr unsigned kCallsPerClockLook = 1024;
-    static constexpr auto kInterval = std::chrono::milliseconds(200);
-
-    unsigned calls_ = 0;
-    bool shown_ = false;
-    std::chrono::steady_clock::time_point last_draw_{};
-};
-
 class SilentStatusLine final : public binquelm::StatusLine {
   public:
     void Display(std::string_view, binquelm::Repaint) override {}
 };
-
-std::string IncompleteJobText(binquelm::JobCheck check, const binquelm::ConversionJob& job) {
-    switch (check) {
-        case binquelm::JobCheck::kNoInputPath:
-            return "the input path is empty";
-        case binquelm::JobCheck::kNoOutputPath:
-            return "the output path is empty";
-        case binquelm::JobCheck::kNoInputFile:
-            return "no input file at " + job.inputPath + " (missing, or a directory)";
-        default:
-            return "no direction chosen";
-    }
-}
 
 void PrintError(const std::string& text) {
     binquelm::console::WriteError(text + "\n");
     binquelm::console::FlushError();
 }
 
+std::optional<std::uint64_t> SizeOfFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(name, error);
+    return error ? std::nullopt : std::optional<std::uint64_t>(size);
+}
+
+// The options that leave out 0xFF bytes only mean something to the Quelm hex writer.
+void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff) {
+    if (job.direction == binquelm::direction::kBinToQuelmHex) return;
+    for (const auto& [given, name] : {std::pair{keep_segment_ff, "--keep-segment-ff"},
+                                      std::pair{job.options.OmitFFAtLineEnd, "--omit-line-ff"}}) {
+        if (given) {
+            PrintError(std::string("binquelm-cli: warning: ") + name +
+                       " only affects bin-to-quelm; ignored for " + NameOf(job.direction));
+        }
+    }
+}
+
+// Opening a named pipe waits for the program at its other end; a person at a terminal is told.
+void SayWhenWaitingForPipes(const binquelm::ConversionJob& job) {
+    if (!binquelm::console::StandardErrorIsTerminal()) return;
+    if (!job.inputIsStandardInput && binquelm::IsNamedPipe(job.inputPath)) {
+        PrintError("binquelm-cli: waiting for a program to write to the named pipe " +
+                   job.inputPath + " ...");
+    }
+    if (!job.outputIsStandardOutput && binquelm::IsNamedPipe(job.outputPath)) {
+        PrintError("binquelm-cli: waiting for a program to read from the named pipe " +
+                   job.outputPath + " ...");
+    }
+}
+
 int Run(std::vector<std::string> arguments) {
     CLI::App app{"Converts a binary file to or from a hex dump or Quelm hex (Intel HEX).",
                  "binquelm-cli"};
     app.set_version_flag("--version", std::string("binquelm-cli ") + BINQUELM_VERSION);
+    app.footer(kHelpFooter);
 
     std::string direction_word;
     binquelm::ConversionJob job;
     bool keep_segment_ff = false;
     bool verbose = false;
     app.add_option("DIRECTION", direction_word, "One of: " + DirectionChoices())->required();
-    app.add_option("INPUT", job.inputPath, "The file to convert")->required();
-    app.add_option("OUTPUT", job.outputPath, "The file to write (replaced)")->required();
+    app.add_option("INPUT", job.inputPath, "The file to convert, or - for standard input")
+        ->required();
+    app.add_option("OUTPUT", job.outputPath,
+                   "The file to write (replaced), or - for standard output")
+        ->required();
     app.add_flag("--keep-segment-ff", keep_segment_ff,
                  "Quelm hex: write the trailing 0xFF bytes of each 64 KiB block");
     app.add_flag("--omit-line-ff", job.options.OmitFFAtLineEnd,
@@ -161,29 +179,36 @@ int Run(std::vector<std::string> arguments) {
     }
     job.direction = *direction;
     job.options.OmitFFAtSegmentEnd = !keep_segment_ff;
+    job.inputIsStandardInput = job.inputPath == kStandardStream;
+    job.outputIsStandardOutput = job.outputPath == kStandardStream;
+    job.mayWaitForNamedPipes = true;
 
     if (const auto check = binquelm::CheckJob(job); check != binquelm::JobCheck::kComplete) {
-        PrintError("binquelm-cli: " + IncompleteJobText(check, job));
+        PrintError(binquelm::cli::IncompleteJobMessage(check, job));
         return kExitUsage;
     }
+    WarnAboutIgnoredOptions(job, keep_segment_ff);
 
     std::optional<VerboseStatusLine> verbose_line;
-    std::optional<TerminalStatusLine> terminal_line;
+    std::optional<binquelm::cli::TerminalStatusLine> terminal_line;
     SilentStatusLine silent_line;
     if (verbose) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
-        job.status = &terminal_line.emplace();
+        const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
+        job.status = &terminal_line.emplace(size);
     } else {
         job.status = &silent_line;
     }
 
     try {
+        SayWhenWaitingForPipes(job);
         binquelm::RunConversion(job);
     } catch (const binquelm::ConversionError& failure) {
+        // The progress line is emptied first, so that the message stands on a line of its own.
         verbose_line.reset();
         terminal_line.reset();
-        PrintError(binquelm::ErrorBoxText(failure.what()));
+        PrintError(binquelm::cli::FailureMessage(failure, job));
         return kExitFailure;
     }
     return 0;
@@ -195,7 +220,7 @@ int main(int argc, char** argv) {
     try {
         return Run(binquelm::console::Start(argc, argv));
     } catch (const std::exception& failure) {
-        PrintError(binquelm::ErrorBoxText(failure.what()));
+        PrintError("binquelm-cli: " + binquelm::ErrorBoxText(failure.what()));
         return kExitFailure;
     }
 }

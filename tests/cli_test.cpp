@@ -86,17 +86,22 @@ TEST(Cli, FailureExitsWithOneAndTheErrorBoxText) {
     testing::WriteFile(dir / "in.bin", "A");
     auto result = RunCli(dir, {"bin-to-quelm", dir / "in.bin", dir / "in.bin"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "I/O error 32.\n");
+    EXPECT_EQ(result.err, "binquelm-cli: cannot create " + dir / "in.bin" +
+                              ": I/O error 32. (the file is in use: it is the input, or another "
+                              "program has it open)\n");
     EXPECT_EQ(testing::ReadText(dir / "in.bin"), "A");
 
     result = RunCli(dir, {"bin-to-quelm", dir / "in.bin", dir / "none/out.hex"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "Invalid filename.\n");
+    EXPECT_EQ(result.err, "binquelm-cli: cannot create " + dir / "none/out.hex" +
+                              ": Invalid filename. (no such folder, or not a valid file name)\n");
 
 #if !defined(_WIN32)  // no device that is always full on Windows
     result = RunCli(dir, {"--verbose", "bin-to-quelm", dir / "in.bin", "/dev/full"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "Выполнено 100 %\nГотово!\nI/O error 112.\n");
+    EXPECT_EQ(result.err,
+              "Выполнено 100 %\nГотово!\nbinquelm-cli: cannot write /dev/full: I/O error 112. "
+              "(the disk is full)\n");
 #endif
 }
 
@@ -185,7 +190,8 @@ TEST(Cli, EveryDirectionRefusesAnOutputNamingTheInput) {
         testing::WriteFile(dir / "in", "000000: 41\r\n");
         const auto result = RunCli(dir, {direction, dir / "in", dir / "in"});
         EXPECT_EQ(result.exit_code, 1) << direction;
-        EXPECT_EQ(result.err, "I/O error 32.\n") << direction;
+        EXPECT_NE(result.err.find(": I/O error 32. (the file is in use"), std::string::npos)
+            << direction << ": " << result.err;
         EXPECT_EQ(testing::ReadText(dir / "in"), "000000: 41\r\n") << direction;
     }
 }
@@ -197,18 +203,20 @@ TEST(Cli, ReadersRefuseDataOutsideTheImageAndLeaveTheOutputEmpty) {
         std::string err;
     } cases[] = {
         {"quelm-to-bin", testing::CrLfLines({":020000040020DA", ":0100000041BE"}),
-         "Подождите...\nLine 2 puts a byte at 0x200000, outside the 2 MiB image (0x0 to "
-         "0x1FFFFF); the output was left empty.\n"},
+         "Подождите...\nbinquelm-cli: IN: Line 2 puts a byte at 0x200000, outside the 2 MiB "
+         "image (0x0 to 0x1FFFFF); the output was left empty.\n"},
         {"dump-to-bin", testing::CrLfLines({"000000: 41", "200000: 41"}),
-         "Подождите...\nОбработано 1 строк\nLine 2 puts data at 0x200000 to 0x20000F, outside "
-         "the 2 MiB image (0x0 to 0x1FFFFF); the output was left empty.\n"},
+         "Подождите...\nОбработано 1 строк\nbinquelm-cli: IN: Line 2 puts data at 0x200000 to "
+         "0x20000F, outside the 2 MiB image (0x0 to 0x1FFFFF); the output was left empty.\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
         testing::WriteFile(dir / "in", c.input);
         const auto result = RunCli(dir, {"--verbose", c.direction, dir / "in", dir / "out"});
         EXPECT_EQ(result.exit_code, 1) << c.direction;
-        EXPECT_EQ(result.err, c.err);
+        std::string expected = c.err;
+        expected.replace(expected.find("IN"), 2, dir / "in");
+        EXPECT_EQ(result.err, expected);
         EXPECT_EQ(testing::ReadText(dir / "out"), "") << c.direction;
     }
 }
@@ -219,6 +227,10 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_NE(result.out.find("DIRECTION"), std::string::npos);
     EXPECT_NE(result.out.find("--omit-line-ff"), std::string::npos);
+    for (const char* part :
+         {"Exit status:", "  2  usage error",
+          "Examples:", "binquelm-cli bin-to-quelm firmware.bin firmware.hex", "standard input"})
+        EXPECT_NE(result.out.find(part), std::string::npos) << part;
     result = RunCli(dir, {"--version"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out.rfind("binquelm-cli ", 0), 0u);

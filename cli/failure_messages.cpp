@@ -1,0 +1,86 @@
+#include "failure_messages.h"
+
+#include "native_file.h"
+
+namespace binquelm::cli {
+
+namespace {
+
+constexpr const char* kProgram = "binquelm-cli: ";
+
+const char* Verb(IoOperation operation) {
+    switch (operation) {
+        case IoOperation::kOpen:
+            return "open";
+        case IoOperation::kCreate:
+            return "create";
+        case IoOperation::kRead:
+            return "read";
+        case IoOperation::kWrite:
+            return "write";
+        default:
+            return "use";
+    }
+}
+
+// What the common codes mean to someone at a command line; the error box's text alone ("I/O
+// error 32.") does not say.
+const char* Reason(int code) {
+    switch (code) {
+        case io_code::kFileNotFound:
+            return "no such file";
+        case io_code::kInvalidFilename:
+            return "no such folder, or not a valid file name";
+        case io_code::kAccessDenied:
+            return "access denied";
+        case io_code::kSharingViolation:
+            return "the file is in use: it is the input, or another program has it open";
+        case io_code::kDiskFull:
+            return "the disk is full";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string InputName(const ConversionJob& job) {
+    return job.inputIsStandardInput ? "standard input" : job.inputPath;
+}
+
+std::string OutputName(const ConversionJob& job) {
+    return job.outputIsStandardOutput ? "standard output" : job.outputPath;
+}
+
+std::string FailureMessage(const ConversionError& failure, const ConversionJob& job) {
+    const std::string text = ErrorBoxText(failure.what());
+    const auto* io = dynamic_cast<const IoError*>(&failure);
+    if (io == nullptr) return kProgram + InputName(job) + ": " + text;
+
+    std::string file = io->path();
+    if (file.empty()) {
+        const bool output_side =
+            io->operation() == IoOperation::kCreate || io->operation() == IoOperation::kWrite;
+        file = output_side ? OutputName(job) : InputName(job);
+    }
+    std::string message =
+        kProgram + std::string("cannot ") + Verb(io->operation()) + " " + file + ": " + text;
+    if (const char* reason = Reason(io->code())) message += std::string(" (") + reason + ")";
+    return message;
+}
+
+std::string IncompleteJobMessage(JobCheck check, const ConversionJob& job) {
+    switch (check) {
+        case JobCheck::kNoInputPath:
+            return kProgram + std::string("the input path is empty");
+        case JobCheck::kNoOutputPath:
+            return kProgram + std::string("the output path is empty");
+        case JobCheck::kNoInputFile:
+            return kProgram + std::string("no input file at ") + job.inputPath + " (" +
+                   NoInputFileReason(job.inputPath) + ")";
+        default:
+            return kProgram + std::string("no direction chosen");
+    }
+}
+
+}  // namespace binquelm::cli

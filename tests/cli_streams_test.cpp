@@ -1,0 +1,202 @@
+// binquelm-cli with streams: "-" both ways, pipes, named pipes and block devices, and the texts it
+// prints around a conversion (failures, warnings, directions in any letter case).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace binquelm {
+namespace {
+
+using testing::TempDir;
+
+const std::string kCli = BINQUELM_CLI_PATH;
+
+struct Run {
+    int exit_code;
+    std::string err;
+};
+
+// Runs a shell command line in dir, with $CLI naming binquelm-cli.
+Run Shell(const TempDir& dir, const std::string& script) {
+    const std::string err_path = dir / ".stderr";
+    const int code = testing::RunProgram(
+        {"/bin/sh", "-c",
+         "cd '" + dir.path().string() + "' && CLI='" + kCli + "' && {\n" + script + "\n}"},
+        testing::kNullDevice, dir / ".stdout", err_path);
+    return {code, testing::ReadText(err_path)};
+}
+
+struct DirectionInput {
+    const char* direction;
+    const char* input;  // made by the first step of each case
+};
+
+// Every direction reads its input from each kind of stream and writes the same bytes as from a
+// regular file; a stream's size is not known beforehand, so it shows no per cent.
+TEST(CliStreams, EveryKindOfStreamGivesTheFileResult) {
+    SKIP_UNLESS_POSIX("pipes and named pipes through a POSIX shell");
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", testing::Counting(70000));
+    ASSERT_EQ(
+        Shell(dir, "$CLI bin-to-quelm in.bin in.hex && $CLI bin-to-dump in.bin in.dump").exit_code,
+        0);
+    const DirectionInput directions[] = {{"bin-to-quelm", "in.bin"},
+                                         {"bin-to-dump", "in.bin"},
+                                         {"quelm-to-bin", "in.hex"},
+                                         {"dump-to-bin", "in.dump"}};
+    struct Kind {
+        const char* name;
+        const char* script;  // IN, DIR and OUT are replaced
+        bool sized;          // whether the input's size is known
+    };
+    const Kind kinds[] = {
+        {"a pipe through /dev/stdin", "cat IN | $CLI --verbose DIR /dev/stdin OUT", false},
+        {"- from a pipe", "cat IN | $CLI --verbose DIR - OUT", false},
+        {"- from a file", "$CLI --verbose DIR - OUT < IN", true},
+        {"- to a pipe", "$CLI --verbose DIR IN - | cat > OUT", true},
+        {"a named pipe whose writer comes later",
+         "rm -f fifo; mkfifo fifo; (sleep 0.2; timeout 20 sh -c 'cat IN > fifo') & "
+         "timeout 20 $CLI --verbose DIR fifo OUT; status=$?; wait; exit $status",
+         false},
+    };
+    for (const auto& d : directions) {
+        ASSERT_EQ(
+            Shell(dir, std::string("$CLI ") + d.direction + " " + d.input + " expected").exit_code,
+            0);
+        for (const auto& kind : kinds) {
+            std::string script = kind.script;
+            for (const auto& [from, to] : {std::pair<std::string, std::string>{"IN", d.input},
+                                           {"DIR", d.direction},
+                                           {"OUT", "out"}})
+                script.replace(script.find(from), from.size(), to);
+            const auto run = Shell(dir, "rm -f out && " + script);
+            EXPECT_EQ(run.exit_code, 0) << d.direction << ", " << kind.name << ": " << run.err;
+            EXPECT_EQ(testing::ReadBytes(dir / "out"), testing::ReadBytes(dir / "expected"))
+                << d.direction << ", " << kind.name;
+            const bool writes_per_cent = std::string(d.direction).starts_with("bin-");
+            EXPECT_EQ(run.err.find("Выполнено") != std::string::npos, writes_per_cent && kind.sized)
+                << d.direction << ", " << kind.name << ": " << run.err;
+        }
+    }
+}
+
+TEST(CliStreams, StandardOutputAppendedToTheInputIsRefused) {
+    SKIP_UNLESS_POSIX("a POSIX shell's redirection");
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "precious");
+    const auto run = Shell(dir, "$CLI bin-to-quelm in.bin - >> in.bin");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "binquelm-cli: cannot create standard output: I/O error 32. (the file is in use: it "
+              "is the input, or another program has it open)\n");
+    EXPECT_EQ(testing::ReadText(dir / "in.bin"), "precious");
+}
+
+TEST(CliStreams, AFileNamedDashIsReachedAsDotSlashDash) {
+    SKIP_UNLESS_POSIX("a POSIX shell");
+    TempDir dir;
+    testing::WriteFile(dir / "-", "A");
+    const auto run = Shell(dir, "$CLI bin-to-quelm ./- out.hex");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(testing::ReadText(dir / "out.hex"),
+              testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
+}
+
+// A read-only loop device over a small file: converted with the device's size, like the file.
+TEST(BlockDevice, ConvertsWithItsSizeLikeTheFile) {
+    SKIP_UNLESS_POSIX("loop devices");
+    TempDir dir;
+    testing::WriteFile(dir / "card.img", testing::Counting(8 * 512, 7));
+    const auto run =
+        Shell(dir,
+              "dev=$(losetup --find --show --read-only card.img 2>losetup.err) || exit 77; "
+              "trap 'losetup -d \"$dev\"' EXIT; $CLI --verbose bin-to-quelm \"$dev\" out.hex && "
+              "$CLI bin-to-quelm card.img expected.hex");
+    if (run.exit_code == 77) {
+        GTEST_SKIP() << "no loop device here: " << testing::ReadText(dir / "losetup.err");
+    }
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(testing::ReadText(dir / "out.hex"), testing::ReadText(dir / "expected.hex"));
+    EXPECT_EQ(run.err, "Выполнено 100 %\nГотово!\n");
+}
+
+TEST(CliMessages, DirectionsInAnyLetterCase) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    for (const char* direction : {"BIN-TO-QUELM", "Bin-To-Quelm", "bin-to-QUELM"}) {
+        const auto result = Shell(dir, std::string("$CLI ") + direction + " in.bin out.hex");
+        EXPECT_EQ(result.exit_code, 0) << direction << ": " << result.err;
+    }
+}
+
+TEST(CliMessages, OptionsADirectionIgnoresGiveAWarningAndTheConversionRuns) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    const auto run = Shell(dir, "$CLI --omit-line-ff --keep-segment-ff bin-to-dump in.bin out");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err,
+              "binquelm-cli: warning: --keep-segment-ff only affects bin-to-quelm; ignored for "
+              "bin-to-dump\n"
+              "binquelm-cli: warning: --omit-line-ff only affects bin-to-quelm; ignored for "
+              "bin-to-dump\n");
+    EXPECT_EQ(testing::ReadText(dir / "out").substr(0, 10), "000000:  4");
+}
+
+TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.bin", "A");
+    testing::WriteFile(dir / "big.hex", ":020000040040BA\r\n:0100000041BE\r\n");
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"bin-to-quelm in.bin in.bin",
+         "binquelm-cli: cannot create in.bin: I/O error 32. (the file is in use: it is the "
+         "input, or another program has it open)\n"},
+        {"bin-to-dump in.bin missing/out",
+         "binquelm-cli: cannot create missing/out: Invalid filename. (no such folder, or not a "
+         "valid file name)\n"},
+        {"quelm-to-bin big.hex out.bin",
+         "binquelm-cli: big.hex: Line 2 puts a byte at 0x400000, outside the 2 MiB image (0x0 to "
+         "0x1FFFFF); the output was left empty.\n"},
+        {"bin-to-quelm missing.bin out",
+         "binquelm-cli: no input file at missing.bin (no such file)\n"},
+        {"bin-to-quelm . out", "binquelm-cli: no input file at . (a directory)\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Shell(dir, "$CLI " + c.args);
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+}
+
+TEST(CliMessages, AnInputInAFolderThatCannotBeSearchedSaysSo) {
+    SKIP_UNLESS_POSIX("folder permissions");
+    TempDir dir;
+    std::filesystem::create_directory(testing::FilePath(dir / "locked"));
+    testing::WriteFile(dir / "locked/in.bin", "A");
+    std::filesystem::permissions(testing::FilePath(dir / "locked"),
+                                 std::filesystem::perms::owner_read);
+    std::string why;
+    const auto code = testing::RunUnprivileged(
+        [&] {
+            const auto run = Shell(dir, "$CLI bin-to-quelm locked/in.bin out.hex");
+            return run.err ==
+                           "binquelm-cli: no input file at locked/in.bin (a folder on its path "
+                           "cannot be searched (access denied))\n"
+                       ? 1
+                       : 0;
+        },
+        &why);
+    std::filesystem::permissions(testing::FilePath(dir / "locked"),
+                                 std::filesystem::perms::owner_all);
+    if (!code) GTEST_SKIP() << "permission case not run: " << why;
+    EXPECT_EQ(*code, 1);
+}
+
+}  // namespace
+}  // namespace binquelm
