@@ -100,6 +100,7 @@ QByteArray PngOf(const QImage& image) {
     return bytes;
 }
 
+// width: 1 to 4 bytes.
 void AppendLittleEndian(QByteArray& bytes, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i)
         bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -118,7 +119,7 @@ QByteArray BitmapEntryOf(const QImage& image) {
     AppendLittleEndian(bytes, 32, 2);  // bits a pixel
     AppendLittleEndian(bytes, 0, 4);   // BI_RGB
     AppendLittleEndian(bytes, size * size * 4 + size * mask_row_bytes, 4);
-    AppendLittleEndian(bytes, 0, 4 * 4);  // resolution, palette counts
+    bytes.append(QByteArray(16, '\0'));  // resolution, palette counts
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x)
             AppendLittleEndian(bytes, image.pixel(x, y), 4);  // BGRA
