@@ -55,8 +55,14 @@ Section "binquelm"
 !endif
 !if /FileExists "${PROGRAMS}\binquelm.exe"
   File "${PROGRAMS}\binquelm.exe"
+  ; The icon file, where given, shows whatever resources the program carries.
+!ifdef ICON
+  CreateShortcut "$SMPROGRAMS\binquelm.lnk" "$INSTDIR\binquelm.exe" "" "$INSTDIR\binquelm.ico" 0
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\binquelm.ico"
+!else
   CreateShortcut "$SMPROGRAMS\binquelm.lnk" "$INSTDIR\binquelm.exe" "" "$INSTDIR\binquelm.exe" 0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\binquelm.exe,0"
+!endif
 !endif
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
