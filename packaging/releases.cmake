@@ -96,7 +96,7 @@ foreach(text BINQUELM_APPSTREAM_RELEASES BINQUELM_DEBIAN_CHANGELOG)
 endforeach()
 
 if(NOT BINQUELM_RELEASE_VERSION STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/releases: the newest release is '${BINQUELM_RELEASE_VERSION}', "
-                      "the project's version ${PROJECT_VERSION}; add the release ${PROJECT_VERSION} "
-                      "with its date and changes")
+  message(FATAL_ERROR
+    "packaging/releases: the newest release is '${BINQUELM_RELEASE_VERSION}', the project's "
+    "version ${PROJECT_VERSION}; add the release ${PROJECT_VERSION} with its date and changes")
 endif()
