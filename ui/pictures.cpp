@@ -173,5 +173,9 @@ QIcon SaveFileGlyph() {
 }
 
 QIcon ApplicationIcon() {
-    return QIcon(QPixmap::fromImage(ImageOf(kApplication)));
+    return QIcon(QPixmap::fromImage(ApplicationIconImage()));
+}
+
+QImage ApplicationIconImage() {
+    return ImageOf(kApplication);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 // The program's own pixel art.
 
@@ -12,3 +13,6 @@ QIcon SaveFileGlyph();
 
 // 32 x 32 in 16 colours: a chip whose contents go, as an arrow shows, onto a sheet of hex text.
 QIcon ApplicationIcon();
+// The same picture as an image, transparent around the drawing (the installed icons are made
+// from it).
+QImage ApplicationIconImage();

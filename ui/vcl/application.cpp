@@ -44,6 +44,8 @@ QString TitleFromExecutableName(const QString& path) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = TitleFromExecutableName(applicationFilePath());
     setApplicationName(title_);
+    // Lets the desktop match the window with the installed desktop entry and its icon.
+    setDesktopFileName(BINQUELM_APP_ID);
     setFont(FormFont());
     if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) setStyle(kDesignStyle);
     // The main form alone decides when the program ends; a secondary form only hides when closed.
