@@ -124,11 +124,19 @@ TEST(BlockDevice, ConvertsWithItsSizeLikeTheFile) {
     EXPECT_EQ(run.err, "Выполнено 100 %\nГотово!\n");
 }
 
+// Runs binquelm-cli with these arguments, with no shell in between.
+Run Cli(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), kCli);
+    const std::string err_path = dir / ".stderr";
+    const int code = testing::RunProgram(args, testing::kNullDevice, dir / ".stdout", err_path);
+    return {code, testing::ReadText(err_path)};
+}
+
 TEST(CliMessages, DirectionsInAnyLetterCase) {
     TempDir dir;
     testing::WriteFile(dir / "in.bin", "A");
     for (const char* direction : {"BIN-TO-QUELM", "Bin-To-Quelm", "bin-to-QUELM"}) {
-        const auto result = Shell(dir, std::string("$CLI ") + direction + " in.bin out.hex");
+        const auto result = Cli(dir, {direction, dir / "in.bin", dir / "out.hex"});
         EXPECT_EQ(result.exit_code, 0) << direction << ": " << result.err;
     }
 }
@@ -136,7 +144,8 @@ TEST(CliMessages, DirectionsInAnyLetterCase) {
 TEST(CliMessages, OptionsADirectionIgnoresGiveAWarningAndTheConversionRuns) {
     TempDir dir;
     testing::WriteFile(dir / "in.bin", "A");
-    const auto run = Shell(dir, "$CLI --omit-line-ff --keep-segment-ff bin-to-dump in.bin out");
+    const auto run = Cli(
+        dir, {"--omit-line-ff", "--keep-segment-ff", "bin-to-dump", dir / "in.bin", dir / "out"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err,
               "binquelm-cli: warning: --keep-segment-ff only affects bin-to-quelm; ignored for "
@@ -148,29 +157,33 @@ TEST(CliMessages, OptionsADirectionIgnoresGiveAWarningAndTheConversionRuns) {
 
 TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
     TempDir dir;
-    testing::WriteFile(dir / "in.bin", "A");
-    testing::WriteFile(dir / "big.hex", ":020000040040BA\r\n:0100000041BE\r\n");
+    const std::string in = dir / "in.bin", big = dir / "big.hex";
+    testing::WriteFile(in, "A");
+    testing::WriteFile(big, ":020000040040BA\r\n:0100000041BE\r\n");
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string err;
     };
     const Case cases[] = {
-        {"bin-to-quelm in.bin in.bin",
-         "binquelm-cli: cannot create in.bin: I/O error 32. (the file is in use: it is the "
-         "input, or another program has it open)\n"},
-        {"bin-to-dump in.bin missing/out",
-         "binquelm-cli: cannot create missing/out: Invalid filename. (no such folder, or not a "
-         "valid file name)\n"},
-        {"quelm-to-bin big.hex out.bin",
-         "binquelm-cli: big.hex: Line 2 puts a byte at 0x400000, outside the 2 MiB image (0x0 to "
-         "0x1FFFFF); the output was left empty.\n"},
-        {"bin-to-quelm missing.bin out",
-         "binquelm-cli: no input file at missing.bin (no such file)\n"},
-        {"bin-to-quelm . out", "binquelm-cli: no input file at . (a directory)\n"},
+        {{"bin-to-quelm", in, in},
+         "binquelm-cli: cannot create " + in +
+             ": I/O error 32. (the file is in use: it is the input, or another program has it "
+             "open)\n"},
+        {{"bin-to-dump", in, dir / "missing/out"},
+         "binquelm-cli: cannot create " + dir / "missing/out" +
+             ": Invalid filename. (no such folder, or not a valid file name)\n"},
+        {{"quelm-to-bin", big, dir / "out.bin"},
+         "binquelm-cli: " + big +
+             ": Line 2 puts a byte at 0x400000, outside the 2 MiB image (0x0 to 0x1FFFFF); the "
+             "output was left empty.\n"},
+        {{"bin-to-quelm", dir / "missing.bin", dir / "out"},
+         "binquelm-cli: no input file at " + dir / "missing.bin" + " (no such file)\n"},
+        {{"bin-to-quelm", testing::PathText(dir.path()), dir / "out"},
+         "binquelm-cli: no input file at " + testing::PathText(dir.path()) + " (a directory)\n"},
     };
     for (const auto& c : cases) {
-        const auto run = Shell(dir, "$CLI " + c.args);
-        EXPECT_EQ(run.err, c.err) << c.args;
+        const auto run = Cli(dir, c.args);
+        EXPECT_EQ(run.err, c.err) << c.args[0];
     }
 }
 
