@@ -26,9 +26,13 @@ def image(size, seed):
     return bytes(data)
 
 
-def run(command, cwd):
-    done = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=120)
+def run(command, cwd, stdin_name=None):
+    stdin = open(os.path.join(cwd, stdin_name), "rb") if stdin_name else subprocess.DEVNULL
+    try:
+        done = subprocess.run(command, cwd=cwd, stdin=stdin, capture_output=True, timeout=120)
+    finally:
+        if stdin_name:
+            stdin.close()
     return done.returncode, done.stdout, done.stderr
 
 
@@ -70,8 +74,17 @@ def main():
             ["bin-to-quelm", "missing.bin", "out.hex"],      # no input: exit 2
             ["sideways", "one.bin", "out.hex"],
             ["bin-to-quelm", "прошивка.bin", "прошивка-out.hex"],
+            # "-": standard input and output, binary on both systems.
+            ["--verbose", "bin-to-quelm", "-", "out.hex", "<odd.bin"],
+            ["--verbose", "bin-to-dump", "blocks.bin", "-"],
+            ["--verbose", "quelm-to-bin", "-", "-", "<odd.hex"],
+            ["dump-to-bin", "blocks.dump", "-"],
         ]
         for args in runs:
+            stdin_name = None
+            if args[-1].startswith("<"):
+                stdin_name = args[-1][1:]
+                args = args[:-1]
             cases += 1
             output = args[-1]
             results = []
@@ -79,7 +92,7 @@ def main():
                 path = os.path.join(work, output)
                 if os.path.isfile(path) and (output.startswith("out") or "-out" in output):
                     os.remove(path)
-                code, out, err = run(command, work)
+                code, out, err = run(command, work, stdin_name)
                 content = None
                 if os.path.isfile(path):
                     with open(path, "rb") as f:
