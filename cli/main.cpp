@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "console.h"
+#include "conversion_check.h"
 #include "conversion_job.h"
 #include "converters.h"
 #include "io_error.h"
+#include "read_watch.h"
 #include "status_line.h"
 
 namespace {
@@ -126,14 +129,26 @@ void PrintError(const std::string& text) {
 }
 
 int Run(std::vector<std::string> arguments) {
+    if (arguments.size() > 1 && binquelm::cli::IsCommand(arguments[1]))
+        return binquelm::cli::RunCommand({arguments.begin() + 1, arguments.end()});
+
     CLI::App app{"Converts a binary file to or from a hex dump or Quelm hex (Intel HEX).",
                  "binquelm-cli"};
+    app.footer(
+        "Commands that describe files instead (--help on each):\n"
+        "  binquelm-cli check [--as quelm|dump] [--all] FILE\n"
+        "      lists where the forgiving read of FILE differs from a strict one\n"
+        "  binquelm-cli info [--as bin|quelm|dump] FILE\n"
+        "      the data ranges, the output size and its CRC-32\n"
+        "  binquelm-cli compare [--as bin|quelm|dump] [--all] A B\n"
+        "      whether A and B program the same flash");
     app.set_version_flag("--version", std::string("binquelm-cli ") + BINQUELM_VERSION);
 
     std::string direction_word;
     binquelm::ConversionJob job;
     bool keep_segment_ff = false;
     bool verbose = false;
+    bool strict = false;
     app.add_option("DIRECTION", direction_word, "One of: " + DirectionChoices())->required();
     app.add_option("INPUT", job.inputPath, "The file to convert")->required();
     app.add_option("OUTPUT", job.outputPath, "The file to write (replaced)")->required();
@@ -142,6 +157,9 @@ int Run(std::vector<std::string> arguments) {
     app.add_flag("--omit-line-ff", job.options.OmitFFAtLineEnd,
                  "Quelm hex: leave out the trailing 0xFF bytes of each 16-byte line");
     app.add_flag("--verbose", verbose, "Print every status text on standard error");
+    app.add_flag("--strict", strict,
+                 "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
+                 "anything (otherwise a warning)");
 
     try {
         std::vector<char*> argv;
@@ -178,14 +196,23 @@ int Run(std::vector<std::string> arguments) {
         job.status = &silent_line;
     }
 
+    binquelm::cli::ConversionCheck conversion_check(job, strict);
     try {
         binquelm::RunConversion(job);
+    } catch (const binquelm::TextNotClean& refusal) {
+        verbose_line.reset();
+        terminal_line.reset();
+        PrintError(conversion_check.RefusalText(refusal));
+        return kExitFailure;
     } catch (const binquelm::ConversionError& failure) {
         verbose_line.reset();
         terminal_line.reset();
         PrintError(binquelm::ErrorBoxText(failure.what()));
         return kExitFailure;
     }
+    verbose_line.reset();
+    terminal_line.reset();
+    conversion_check.WarnIfFound();
     return 0;
 }
 

@@ -55,14 +55,21 @@ void QuelmHexReader::ReadLine(std::string_view line) {
     ++lines_;
     if (line.starts_with(kSegmentRecordHead)) {
         segment_ = Field(line, kSegmentAt, kSegmentChars);
+        if (observer_ != nullptr) observer_->OnSegment(lines_, line, segment_);
         return;
     }
-    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) return;
+    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) {
+        if (observer_ != nullptr) observer_->OnSkipped(lines_, line, 0);
+        return;
+    }
 
     // A count of 0 or below (a one-digit or empty field, or one with non-digits) stores nothing
     // but still raises the extent.
     const std::int32_t count = Field(line, kCountAt, kCountChars);
-    if (count > kMaxRecordBytes) return;
+    if (count > kMaxRecordBytes) {
+        if (observer_ != nullptr) observer_->OnSkipped(lines_, line, count);
+        return;
+    }
     const std::int64_t address =
         Field(line, kAddressAt, kAddressChars) + std::int64_t{segment_} * kSegmentSize;
     const std::int64_t end = address + count;
@@ -73,6 +80,7 @@ void QuelmHexReader::ReadLine(std::string_view line) {
 
     if (count > 0) StoreData(line, count, image_.data() + address);
     extent_ = std::max(extent_, end);
+    if (observer_ != nullptr) observer_->OnRecord(lines_, line, count, address);
 }
 
 std::size_t QuelmHexReader::OutputLength() const {

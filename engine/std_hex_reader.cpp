@@ -135,11 +135,15 @@ void StdHexReader::FinishLine() {
     const bool decoded = part_ == Part::kDecoded;
     const auto address = static_cast<std::int32_t>(address_bits_);
     const std::size_t count = sifted_count_;
+    const bool has_colon = part_ != Part::kAddress;
     part_ = Part::kAddress;
     address_bits_ = 0;
     has_address_ = false;
     sifted_count_ = 0;
-    if (!has_bytes) return;
+    if (!has_bytes) {
+        if (observer_ != nullptr) observer_->OnSkipped(lines_, has_colon);
+        return;
+    }
 
     const std::int64_t end = std::int64_t{address} + kLineBytes;
     if (end > kImageEnd) RefuseDataOutsideImage(lines_, address, end - 1);
@@ -151,6 +155,7 @@ void StdHexReader::FinishLine() {
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
+    if (observer_ != nullptr) observer_->OnStored(lines_, address, bytes_);
 }
 
 }  // namespace binquelm
