@@ -130,6 +130,18 @@ void StdHexReader::DecodeSifted(std::size_t count) {
 }
 
 void StdHexReader::FinishLine() {
+    // Two copies of the same line end: the one without an observer makes no calls.
+    if (observer_ != nullptr) return FinishObserved();
+    Finish<false>();
+}
+
+// Kept out of line, so that the copy without an observer stays free of calls.
+[[gnu::noinline]] void StdHexReader::FinishObserved() {
+    Finish<true>();
+}
+
+template <bool kObserved>
+void StdHexReader::Finish() {
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;
@@ -141,7 +153,7 @@ void StdHexReader::FinishLine() {
     has_address_ = false;
     sifted_count_ = 0;
     if (!has_bytes) {
-        if (observer_ != nullptr) observer_->OnSkipped(lines_, has_colon);
+        if constexpr (kObserved) observer_->OnSkipped(lines_, has_colon);
         return;
     }
 
@@ -155,7 +167,7 @@ void StdHexReader::FinishLine() {
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
-    if (observer_ != nullptr) observer_->OnStored(lines_, address, bytes_);
+    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_);
 }
 
 }  // namespace binquelm

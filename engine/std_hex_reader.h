@@ -69,6 +69,9 @@ class StdHexReader final : public LineSink {
     bool TakeWriterLayout(const char* from, const char* to);
     bool SiftBytes(const char* from, const char* to);
     void DecodeSifted(std::size_t count);
+    template <bool kObserved>
+    void Finish();
+    void FinishObserved();
 
     std::span<std::uint8_t, kMemoryImageSize> image_;
     Observer* observer_ = nullptr;
