@@ -287,7 +287,8 @@ void QuelmHexCheck::Finish(std::size_t output_length) {
     }
     if (watch_.findings.empty()) return;
     const Sniff sniff = SniffContent(head_);
-    if (sniff.kind != ContentKind::kQuelmHex && sniff.kind != ContentKind::kEmpty) {
+    if (sniff.kind != ContentKind::kQuelmHex && sniff.kind != ContentKind::kEmpty &&
+        sniff.kind != ContentKind::kOtherText) {
         const std::uint64_t stored = watch_.stored.Count();
         watch_.findings.ReplaceAll(kNotQuelmHex, 0,
                                    "seems to be " + std::string(DescribeContent(sniff.kind)) +

@@ -197,7 +197,9 @@ void StdHexCheck::Refused(const DataOutsideImage& refusal) {
 void StdHexCheck::Finish(std::size_t output_length) {
     if (watch_.findings.empty()) return;
     const Sniff sniff = SniffContent(head_);
-    if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty) return;
+    if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty ||
+        sniff.kind == ContentKind::kOtherText)
+        return;
     const std::uint64_t stored = watch_.stored.Count();
     watch_.findings.ReplaceAll(
         kNotDump, 0,

@@ -33,7 +33,7 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     // The reader refused a line: the conversion stops there.
     void Refused(const DataOutsideImage& refusal);
     // The text has ended: if what was found says the file is not a hex dump at all, one finding
-    // saying what it seems to be instead.
+    // saying what it seems to be instead (text of no kind keeps its line findings).
     void Finish(std::size_t output_length);
 
   private:
