@@ -6,29 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "cli_runner.h"
 #include "test_support.h"
 
 namespace binquelm {
 namespace {
 
+using testing::RunCli;
 using testing::TempDir;
-
-struct CliResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(const TempDir& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), BINQUELM_CLI_PATH);
-    const std::string out_path = dir / ".cli-stdout", err_path = dir / ".cli-stderr";
-    const int exit_code = testing::RunProgram(args, testing::kNullDevice, out_path, err_path);
-    if (exit_code < 0) return {-1, "", "spawn failed"};
-    CliResult result{exit_code, testing::ReadText(out_path), testing::ReadText(err_path)};
-    std::filesystem::remove(out_path);
-    std::filesystem::remove(err_path);
-    return result;
-}
 
 // The line a text-to-binary conversion adds to standard error when a check of its input finds
 // something; none for an empty summary.
