@@ -1,6 +1,11 @@
 #include "quelm_hex_check.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "check_texts.h"
@@ -52,6 +57,64 @@ int Digit(char c) {
 std::uint32_t Pair(std::string_view line, std::size_t at) {
     return static_cast<std::uint32_t>(Digit(line[at]) * 16 + Digit(line[at + 1]));
 }
+
+// Whether the digit pairs of a whole record (without its colon: count to checksum, at most
+// kMaxPairChars characters) are all hexadecimal digits whose bytes sum to 0 modulo 256, as a
+// right checksum makes them.
+constexpr std::size_t kMaxPairChars = 2 * (4 + QuelmHexReader::kMaxRecordBytes + 1);
+
+#if defined(__SSE2__)
+// Sixteen characters at a time (callgrind: about 60 instructions a record of 16 bytes instead
+// of 320 a pair at a time).
+bool DigitsSumToZero(std::string_view pairs) {
+    constexpr std::size_t kBlock = 16;
+    alignas(16) char chars[kMaxPairChars + kBlock - kMaxPairChars % kBlock];
+    std::memset(chars + kMaxPairChars - 2, '0', sizeof chars - kMaxPairChars + 2);  // add nothing
+    if (pairs.size() == kMaxPairChars) {
+        std::memcpy(chars, pairs.data(), kMaxPairChars);  // the common record, in fixed moves
+    } else {
+        std::memset(chars, '0', kMaxPairChars);
+        std::memcpy(chars, pairs.data(), pairs.size());
+    }
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i high_lanes = _mm_set1_epi16(0x00FF);  // the first digit of each pair
+    __m128i valid = _mm_set1_epi8(-1);
+    __m128i high_sum = _mm_setzero_si128();
+    __m128i low_sum = _mm_setzero_si128();
+    for (std::size_t at = 0; at < pairs.size(); at += kBlock) {
+        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(chars + at));
+        const __m128i lower = _mm_or_si128(c, case_bit);
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        valid = _mm_and_si128(valid, _mm_or_si128(digit, letter));
+        const __m128i value = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)),
+                                           _mm_and_si128(letter, _mm_set1_epi8(9)));
+        high_sum = _mm_add_epi64(
+            high_sum, _mm_sad_epu8(_mm_and_si128(value, high_lanes), _mm_setzero_si128()));
+        low_sum = _mm_add_epi64(
+            low_sum, _mm_sad_epu8(_mm_andnot_si128(high_lanes, value), _mm_setzero_si128()));
+    }
+    if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
+    const __m128i sum = _mm_add_epi64(_mm_slli_epi64(high_sum, 4), low_sum);
+    const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) +
+                       static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+    return (total & 0xFF) == 0;
+}
+#else
+bool DigitsSumToZero(std::string_view pairs) {
+    int digits = 0;
+    std::uint32_t sum = 0;
+    for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
+        const int high = Digit(pairs[at]);
+        const int low = Digit(pairs[at + 1]);
+        digits |= high | low;
+        sum += static_cast<std::uint32_t>(high * 16 + low);
+    }
+    return digits >= 0 && (sum & 0xFF) == 0;
+}
+#endif
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
@@ -132,6 +195,16 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
 
 bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view line,
                                      std::int32_t count) {
+    // The common case, a whole record of digits with its checksum right and nothing after it,
+    // in one pass over the pairs; anything else is looked at again by the reporting path.
+    const std::size_t chars = RecordChars(count);
+    if (line.size() == chars && line[0] == ':' && DigitsSumToZero(line.substr(kCountAt))) [[likely]]
+        return true;
+    return ReportRecordShape(line_number, line, count);
+}
+
+bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_view line,
+                                      std::int32_t count) {
     if (!line.starts_with(':')) {
         watch_.findings.Add(kNoColon, line_number, [&] {
             if (line.empty()) return std::string("an empty line is read as a record");
@@ -142,8 +215,22 @@ bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view
     }
     const std::size_t chars = RecordChars(count);
     const std::size_t looked_at = std::min(line.size(), chars);
-    for (std::size_t at = kCountAt; at < looked_at; ++at) {
-        if (Digit(line[at]) >= 0) continue;
+    // Digits and checksum in one pass over the pairs; a non-digit makes `digits` negative and is
+    // looked for again only then.
+    int digits = 0;
+    std::uint32_t sum = 0;
+    const std::size_t whole_pairs_end = kCountAt + (looked_at - kCountAt) / 2 * 2;
+    for (std::size_t at = kCountAt; at < whole_pairs_end; at += 2) {
+        const int high = Digit(line[at]);
+        const int low = Digit(line[at + 1]);
+        digits |= high | low;
+        sum += static_cast<std::uint32_t>(high * 16 + low);
+    }
+    if (whole_pairs_end < looked_at) digits |= Digit(line[whole_pairs_end]);
+    if (digits < 0) {
+        std::size_t at = kCountAt;
+        while (Digit(line[at]) >= 0)
+            ++at;
         watch_.findings.Add(kNotDigit, line_number, [&] {
             return Printable(line[at]) + " at column " + std::to_string(at + 1) +
                    " is not a hexadecimal digit (read as the digit -1)";
@@ -167,19 +254,16 @@ bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view
         });
         return false;
     }
-    if (line.size() > chars && !IsBlank(line.substr(chars))) {
+    if (line.size() > chars && !IsBlank(line.substr(chars))) [[unlikely]] {
         watch_.findings.Add(kTooLong, line_number, [&] {
             return "goes on after its checksum at column " + std::to_string(chars + 1) +
                    " (ignored): " + std::string(line.substr(chars, 16)) +
                    (line.size() > chars + 16 ? "..." : "");
         });
     }
-    std::uint32_t sum = 0;
-    for (std::size_t at = kCountAt; at + kChecksumChars < chars; at += 2)
-        sum += Pair(line, at);
-    const std::uint32_t expected = (0x100 - (sum & 0xFF)) & 0xFF;
-    const std::uint32_t written = Pair(line, chars - kChecksumChars);
-    if (written != expected) {
+    if ((sum & 0xFF) != 0) {
+        const std::uint32_t written = Pair(line, chars - kChecksumChars);
+        const std::uint32_t expected = (0x100 - ((sum - written) & 0xFF)) & 0xFF;
         watch_.findings.Add(kBadChecksum, line_number, [&] {
             return "checksum " + ByteText(written) + " is wrong; it would be " + ByteText(expected);
         });
@@ -251,8 +335,7 @@ void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, s
                              std::int64_t address) {
     KeepForSniffing(line);
     CheckAfterEnd(line_number, line);
-    const bool blank = IsBlank(line);
-    if (blank) {
+    if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && IsBlank(line))) {
         // An empty line is a record of no bytes at the segment's start; it matters only where
         // it makes the output longer, which an empty line in block 0 never does.
         if (address != 0) {

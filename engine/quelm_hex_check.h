@@ -39,6 +39,8 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     // The checks every line gets: the colon, the digits, the length, the checksum. Returns
     // whether the line has the shape of a record, so that its fields mean something.
     bool CheckRecordShape(std::uint64_t line_number, std::string_view line, std::int32_t count);
+    [[gnu::noinline]] bool ReportRecordShape(std::uint64_t line_number, std::string_view line,
+                                             std::int32_t count);
     void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
     void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address);
     void KeepForSniffing(std::string_view line);

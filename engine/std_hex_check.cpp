@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "check_texts.h"
 #include "format_sniffing.h"
@@ -53,8 +54,26 @@ struct ByteColumn {
     int extra = 0;  // bytes after the sixteenth, which the read never takes
 };
 
+// The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
+// blank or hyphen, and no seventeenth byte after them.
+bool IsWriterColumn(std::string_view after_colon) {
+    constexpr std::size_t kLead = 2, kStride = 3;
+    constexpr std::size_t kEnd = kLead + kStride * kLineBytes - 1;  // after the last pair
+    if (after_colon.size() < kEnd || after_colon[0] != ' ' || after_colon[1] != ' ') return false;
+    int digits = 0;
+    for (std::size_t at = kLead; at < kEnd; at += kStride) {
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
+                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
+        if (at + 2 < kEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-') return false;
+    }
+    if (digits < 0) return false;
+    return after_colon.size() < kEnd + 2 || after_colon[kEnd] != ' ' ||
+           !IsHex(after_colon[kEnd + 1]);
+}
+
 ByteColumn ReadByteColumn(std::string_view after_colon) {
     ByteColumn column;
+    if (IsWriterColumn(after_colon)) return {kLineBytes, 0};
     std::size_t at = 0;
     while (at < after_colon.size() && IsBlankChar(after_colon[at]))
         ++at;
@@ -103,25 +122,29 @@ StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch)
 
 bool StdHexCheck::Take(std::string_view piece) {
     if (reader_wants_) reader_wants_ = reader_.Take(piece);
-    const bool keeps = line_.size() < kKeptChars;
-    if (keeps) line_.append(piece.substr(0, kKeptChars - line_.size()));
+    const bool keeps = kept_size_ < kKeptChars;
+    if (keeps) {
+        const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
+        std::memcpy(kept_.data() + kept_size_, piece.data(), size);
+        kept_size_ += size;
+    }
     return reader_wants_ || keeps;
 }
 
 void StdHexCheck::EndLine() {
     if (head_.size() < kSniffBytes) {
-        head_ += line_;
+        head_ += Line();
         head_ += '\n';
     }
-    line_.clear();
+    kept_size_ = 0;
     reader_wants_ = true;
 }
 
 void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
-    if (!Trimmed(line_).empty()) {
+    if (!Trimmed(Line()).empty()) {
         watch_.findings.Add(kSkipped, line_number, [&] {
             return std::string(has_colon ? "no digit before its colon" : "no colon") +
-                   ": skipped, " + Quoted(Trimmed(line_));
+                   ": skipped, " + Quoted(Trimmed(Line()));
         });
     }
     EndLine();
@@ -129,17 +152,17 @@ void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
 
 void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
                            std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes) {
-    const std::size_t colon = line_.find(StdHexReader::kColon);
-    const std::string_view before = Trimmed(std::string_view(line_).substr(0, colon));
+    const std::string_view line = Line();
+    const std::size_t colon = line.find(StdHexReader::kColon);
+    const std::string_view before = Trimmed(line.substr(0, colon));
     if (!IsPlainAddress(before)) {
         watch_.findings.Add(kAddressText, line_number, [&] {
             return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
                    " is read from the digits in " + Quoted(before);
         });
     }
-    const ByteColumn column = colon == std::string::npos
-                                  ? ByteColumn{}
-                                  : ReadByteColumn(std::string_view(line_).substr(colon + 1));
+    const ByteColumn column =
+        colon == std::string::npos ? ByteColumn{} : ReadByteColumn(line.substr(colon + 1));
     if (column.held < kLineBytes) {
         watch_.findings.Add(kShort, line_number, [&] {
             const auto added = bytes.subspan(static_cast<std::size_t>(column.held));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,11 +42,13 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     static constexpr std::size_t kKeptChars = 256;
 
     void EndLine();
+    std::string_view Line() const { return {kept_.data(), kept_size_}; }
 
     ReadWatch& watch_;
     StdHexReader& reader_;
     bool reader_wants_ = true;
-    std::string line_;  // the start of the line being read
+    std::array<char, kKeptChars> kept_;  // the start of the line being read
+    std::size_t kept_size_ = 0;
     std::string head_;  // the first lines, to tell what the file is
 };
 
