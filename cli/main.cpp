@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "console.h"
+#include "conversion_check.h"
 #include "conversion_job.h"
 #include "converters.h"
 #include "failure_messages.h"
 #include "io_error.h"
 #include "native_file.h"
+#include "read_watch.h"
 #include "status_line.h"
 #include "terminal_progress.h"
 
@@ -66,7 +69,15 @@ std::string DirectionChoices() {
 }
 
 constexpr const char* kHelpFooter =
-    R"(INPUT or OUTPUT "-" is standard input or output (a file named - is ./-).
+    R"(Commands that describe files instead (--help on each):
+  binquelm-cli check [--as quelm|dump] [--all] FILE
+      lists where the forgiving read of FILE differs from a strict one
+  binquelm-cli info [--as bin|quelm|dump] FILE
+      the data ranges, the output size and its CRC-32
+  binquelm-cli compare [--as bin|quelm|dump] [--all] A B
+      whether A and B program the same flash
+
+INPUT or OUTPUT "-" is standard input or output (a file named - is ./-).
 Directions may be written in any letter case.
 
 Exit status:
@@ -140,6 +151,9 @@ void SayWhenWaitingForPipes(const binquelm::ConversionJob& job) {
 }
 
 int Run(std::vector<std::string> arguments) {
+    if (arguments.size() > 1 && binquelm::cli::IsCommand(arguments[1]))
+        return binquelm::cli::RunCommand({arguments.begin() + 1, arguments.end()});
+
     CLI::App app{"Converts a binary file to or from a hex dump or Quelm hex (Intel HEX).",
                  "binquelm-cli"};
     app.set_version_flag("--version", std::string("binquelm-cli ") + BINQUELM_VERSION);
@@ -149,6 +163,7 @@ int Run(std::vector<std::string> arguments) {
     binquelm::ConversionJob job;
     bool keep_segment_ff = false;
     bool verbose = false;
+    bool strict = false;
     app.add_option("DIRECTION", direction_word, "One of: " + DirectionChoices())->required();
     app.add_option("INPUT", job.inputPath, "The file to convert, or - for standard input")
         ->required();
@@ -160,6 +175,9 @@ int Run(std::vector<std::string> arguments) {
     app.add_flag("--omit-line-ff", job.options.OmitFFAtLineEnd,
                  "Quelm hex: leave out the trailing 0xFF bytes of each 16-byte line");
     app.add_flag("--verbose", verbose, "Print every status text on standard error");
+    app.add_flag("--strict", strict,
+                 "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
+                 "anything (otherwise a warning)");
 
     try {
         std::vector<char*> argv;
@@ -201,9 +219,15 @@ int Run(std::vector<std::string> arguments) {
         job.status = &silent_line;
     }
 
+    binquelm::cli::ConversionCheck conversion_check(job, strict);
     try {
         SayWhenWaitingForPipes(job);
         binquelm::RunConversion(job);
+    } catch (const binquelm::TextNotClean& refusal) {
+        verbose_line.reset();
+        terminal_line.reset();
+        PrintError(conversion_check.RefusalText(refusal));
+        return kExitFailure;
     } catch (const binquelm::ConversionError& failure) {
         // The progress line is emptied first, so that the message stands on a line of its own.
         verbose_line.reset();
@@ -211,6 +235,9 @@ int Run(std::vector<std::string> arguments) {
         PrintError(binquelm::cli::FailureMessage(failure, job));
         return kExitFailure;
     }
+    verbose_line.reset();
+    terminal_line.reset();
+    conversion_check.WarnIfFound();
     return 0;
 }
 

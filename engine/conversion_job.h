@@ -7,6 +7,8 @@
 
 namespace binquelm {
 
+struct ReadWatch;
+
 // The 0-based index of the direction chosen in the main window; -1 when none is chosen. Even
 // directions write text, odd ones a binary file.
 using ConversionDirection = std::int32_t;
@@ -38,6 +40,8 @@ struct ConversionJob {
     // Whether a named pipe (FIFO) may be opened, which waits for the program at its other end.
     // The command line waits, as Unix tools do; a window would freeze, so it refuses one.
     bool mayWaitForNamedPipes = false;
+    // The text-to-binary directions check their text as they read it when one is given.
+    ReadWatch* watch = nullptr;
 };
 
 // Why a job would be dropped without a word, checked in this order.

@@ -1,6 +1,7 @@
 #include "image_bounds.h"
 
 #include <string>
+#include <utility>
 
 #include "hex_codec.h"
 #include "io_error.h"
@@ -11,8 +12,9 @@ namespace {
 
 constexpr const char* kLeftEmpty = "; the output was left empty";
 
-// "0x1F0000", or "-0x10" for an address below the image.
-std::string Address(std::int64_t value) {
+}  // namespace
+
+std::string AddressText(std::int64_t value) {
     const std::uint64_t magnitude =
         value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
     char digits[17];
@@ -28,20 +30,23 @@ std::string Address(std::int64_t value) {
     return text;
 }
 
-}  // namespace
+DataOutsideImage::DataOutsideImage(std::uint64_t line, std::string reason)
+    : ConversionError("Line " + std::to_string(line) + " " + reason + kLeftEmpty),
+      line_(line),
+      reason_(std::move(reason)) {}
 
 void RefuseDataOutsideImage(std::uint64_t line, std::int64_t first, std::int64_t last) {
-    const std::string where = first == last ? "a byte at " + Address(first)
-                                            : "data at " + Address(first) + " to " + Address(last);
-    throw ConversionError("Line " + std::to_string(line) + " puts " + where +
-                          ", outside the 2 MiB image (" + Address(0) + " to " +
-                          Address(kImageEnd - 1) + ")" + kLeftEmpty);
+    const std::string where = first == last
+                                  ? "a byte at " + AddressText(first)
+                                  : "data at " + AddressText(first) + " to " + AddressText(last);
+    throw DataOutsideImage(line, "puts " + where + ", outside the 2 MiB image (" + AddressText(0) +
+                                     " to " + AddressText(kImageEnd - 1) + ")");
 }
 
 void RefuseImageLength(std::uint64_t line, std::int64_t length) {
-    throw ConversionError("Line " + std::to_string(line) + " makes the image " + Address(length) +
-                          " bytes long, more than the 2 MiB (" + Address(kImageEnd) +
-                          " bytes) it holds" + kLeftEmpty);
+    throw DataOutsideImage(line, "makes the image " + AddressText(length) +
+                                     " bytes long, more than the 2 MiB (" + AddressText(kImageEnd) +
+                                     " bytes) it holds");
 }
 
 }  // namespace binquelm

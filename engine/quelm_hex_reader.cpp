@@ -24,8 +24,10 @@ std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
     return static_cast<std::int32_t>(value);
 }
 
-// Lays the count data bytes of a record at data.
-void StoreData(std::string_view line, std::int32_t count, std::uint8_t* data) {
+// Lays the count data bytes of a record at data. Inlined in both copies of the reading, as it
+// was in the one before there were two.
+[[gnu::always_inline]] inline void StoreData(std::string_view line, std::int32_t count,
+                                             std::uint8_t* data) {
     constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
     constexpr std::size_t kByteChars = QuelmHexReader::kByteChars;
     const auto bytes = static_cast<std::size_t>(count);
@@ -51,18 +53,27 @@ QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) 
     std::fill(image_.begin(), image_.end(), kErased);
 }
 
-void QuelmHexReader::ReadLine(std::string_view line) {
+// Inlined in both copies, so that each is compiled on its own.
+template <bool kObserved>
+[[gnu::always_inline]] inline void QuelmHexReader::Read(std::string_view line) {
     ++lines_;
     if (line.starts_with(kSegmentRecordHead)) {
         segment_ = Field(line, kSegmentAt, kSegmentChars);
+        if constexpr (kObserved) observer_->OnSegment(lines_, line, segment_);
         return;
     }
-    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) return;
+    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, line, 0);
+        return;
+    }
 
     // A count of 0 or below (a one-digit or empty field, or one with non-digits) stores nothing
     // but still raises the extent.
     const std::int32_t count = Field(line, kCountAt, kCountChars);
-    if (count > kMaxRecordBytes) return;
+    if (count > kMaxRecordBytes) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, line, count);
+        return;
+    }
     const std::int64_t address =
         Field(line, kAddressAt, kAddressChars) + std::int64_t{segment_} * kSegmentSize;
     const std::int64_t end = address + count;
@@ -73,6 +84,15 @@ void QuelmHexReader::ReadLine(std::string_view line) {
 
     if (count > 0) StoreData(line, count, image_.data() + address);
     extent_ = std::max(extent_, end);
+    if constexpr (kObserved) observer_->OnRecord(lines_, line, count, address);
+}
+
+void QuelmHexReader::ReadPlain(std::string_view line) {
+    Read<false>(line);
+}
+
+void QuelmHexReader::ReadObserved(std::string_view line) {
+    Read<true>(line);
 }
 
 std::size_t QuelmHexReader::OutputLength() const {

@@ -33,12 +33,42 @@ class QuelmHexReader {
     static constexpr std::size_t kCharsRead = kDataAt + kByteChars * kMaxRecordBytes;
     static_assert(kCharsRead >= kSegmentAt + kSegmentChars);
 
+    // Told what the read makes of each line, for a check of the text; a conversion needs none.
+    // Exactly one call a line, except for a line refused for data outside the image.
+    class Observer {
+      public:
+        virtual ~Observer() = default;
+        // An extended linear address record set the segment.
+        virtual void OnSegment(std::uint64_t line_number, std::string_view line,
+                               std::int32_t segment) = 0;
+        // The line stored nothing and left the extent alone: its count field reads "00", or
+        // the count is above 16.
+        virtual void OnSkipped(std::uint64_t line_number, std::string_view line,
+                               std::int32_t count) = 0;
+        // The line was read as a record of count bytes at address (nothing stored for a count
+        // of 0 or below).
+        virtual void OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
+                              std::int64_t address) = 0;
+    };
+
     // Fills the whole image with 0xFF.
     explicit QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
 
+    // From now on tells observer (none: nullptr) of every line read.
+    void Watch(Observer* observer) { observer_ = observer; }
+
     // Reads one line (without its line end), of which only the first kCharsRead characters
     // matter. Throws ConversionError for data outside the image.
-    void ReadLine(std::string_view line);
+    void ReadLine(std::string_view line) {
+        // Two copies of the same reading: the one without an observer makes no calls, which
+        // keeps registers free for the line (callgrind: 8 instructions a line fewer than one
+        // copy that asks at each step).
+        if (observer_ != nullptr) [[unlikely]] {
+            ReadObserved(line);
+        } else {
+            ReadPlain(line);
+        }
+    }
 
     std::uint64_t lines() const { return lines_; }
     // The largest address + count of the lines read as data; 0 before any.
@@ -47,7 +77,13 @@ class QuelmHexReader {
     std::size_t OutputLength() const;
 
   private:
+    template <bool kObserved>
+    void Read(std::string_view line);
+    void ReadPlain(std::string_view line);
+    void ReadObserved(std::string_view line);
+
     std::span<std::uint8_t, kMemoryImageSize> image_;
+    Observer* observer_ = nullptr;
     std::int32_t segment_ = 0;  // current 64 KiB block, from the last extended address record
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;

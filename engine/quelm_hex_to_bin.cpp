@@ -1,12 +1,16 @@
 // Quelm hex to binary: the records are laid into the image, which is written out padded with
 // 0xFF to 512 KiB, 1 MiB or 2 MiB.
 
+#include <optional>
 #include <string_view>
 
 #include "converters.h"
 #include "file_io.h"
+#include "image_bounds.h"
 #include "memory_image.h"
+#include "quelm_hex_check.h"
 #include "quelm_hex_reader.h"
+#include "read_watch.h"
 #include "status_texts.h"
 
 namespace binquelm {
@@ -20,21 +24,41 @@ constexpr std::uint64_t kLinesPerProgress = 10;
 void QuelmHexToBin(const ConversionJob& job) {
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
     QuelmHexReader reader(MemoryImage());
+    std::optional<QuelmHexCheck> check;
+    if (job.watch != nullptr) reader.Watch(&check.emplace(*job.watch));
     TextInputFile input(OpenJobInput(job));
-    BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+    std::optional<BinaryOutputFile> output;
+    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
+        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
 
     LineCountText progress;
     std::string_view line;
-    while (input.ReadLine(line, QuelmHexReader::kCharsRead)) {
-        reader.ReadLine(line);
-        const std::string_view count = progress.Next();
-        if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
+    const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
+    try {
+        while (input.ReadLine(line, chars)) {
+            reader.ReadLine(line);
+            const std::string_view count = progress.Next();
+            if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
+        }
+    } catch (const DataOutsideImage& refusal) {
+        if (output) throw;  // the output exists and stays empty
+        check->Refused(refusal);
+    }
+    if (check) {
+        job.watch->output_length = reader.OutputLength();
+        job.watch->lines = reader.lines();
+        check->Finish(reader.OutputLength());
+        if (job.watch->output == ReadWatch::Output::kNone) return;
+        if (!output) {
+            if (!job.watch->findings.empty()) throw TextNotClean(job.watch->findings.Summary());
+            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+        }
     }
     // Set before the output is written, so it is what a failure in writing leaves showing.
     job.status->Show(kReadyText);
     input.Close();
-    output.Write(MemoryImage().first(reader.OutputLength()));
-    output.Close();
+    output->Write(MemoryImage().first(reader.OutputLength()));
+    output->Close();
 }
 
 }  // namespace binquelm

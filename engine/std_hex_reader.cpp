@@ -130,16 +130,32 @@ void StdHexReader::DecodeSifted(std::size_t count) {
 }
 
 void StdHexReader::FinishLine() {
+    // Two copies of the same line end: the one without an observer makes no calls.
+    if (observer_ != nullptr) return FinishObserved();
+    Finish<false>();
+}
+
+// Kept out of line, so that the copy without an observer stays free of calls.
+[[gnu::noinline]] void StdHexReader::FinishObserved() {
+    Finish<true>();
+}
+
+template <bool kObserved>
+void StdHexReader::Finish() {
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;
     const auto address = static_cast<std::int32_t>(address_bits_);
     const std::size_t count = sifted_count_;
+    const bool has_colon = part_ != Part::kAddress;
     part_ = Part::kAddress;
     address_bits_ = 0;
     has_address_ = false;
     sifted_count_ = 0;
-    if (!has_bytes) return;
+    if (!has_bytes) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, has_colon);
+        return;
+    }
 
     const std::int64_t end = std::int64_t{address} + kLineBytes;
     if (end > kImageEnd) RefuseDataOutsideImage(lines_, address, end - 1);
@@ -151,6 +167,7 @@ void StdHexReader::FinishLine() {
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
+    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_);
 }
 
 }  // namespace binquelm

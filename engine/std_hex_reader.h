@@ -26,8 +26,23 @@ class StdHexReader final : public LineSink {
     static constexpr int kLineBytes = 16;
     static constexpr char kColon = ':';
 
+    // Told what the read makes of each line, for a check of the text; a conversion needs none.
+    // One call a line at FinishLine, except for a line refused for reaching past the image.
+    class Observer {
+      public:
+        virtual ~Observer() = default;
+        // The line stored nothing: it has no colon, or no digit before its first colon.
+        virtual void OnSkipped(std::uint64_t line_number, bool has_colon) = 0;
+        // The line's sixteen bytes were laid at address; those below offset 0 were dropped.
+        virtual void OnStored(std::uint64_t line_number, std::int32_t address,
+                              std::span<const std::uint8_t, kLineBytes> bytes) = 0;
+    };
+
     // Fills the whole image with 0xFF.
     explicit StdHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
+
+    // From now on tells observer (none: nullptr) of every line read.
+    void Watch(Observer* observer) { observer_ = observer; }
 
     // Reads one line (without its line end). Throws ConversionError for a line reaching past the
     // image.
@@ -54,8 +69,12 @@ class StdHexReader final : public LineSink {
     bool TakeWriterLayout(const char* from, const char* to);
     bool SiftBytes(const char* from, const char* to);
     void DecodeSifted(std::size_t count);
+    template <bool kObserved>
+    void Finish();
+    void FinishObserved();
 
     std::span<std::uint8_t, kMemoryImageSize> image_;
+    Observer* observer_ = nullptr;
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;
 

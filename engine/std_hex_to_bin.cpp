@@ -1,10 +1,15 @@
 // Hex dump to binary: each line's sixteen bytes are laid into the image at its address, and the
 // image is written up to the highest line's end. The last line count stays on the status line.
 
+#include <optional>
+
 #include "converters.h"
 #include "file_io.h"
+#include "image_bounds.h"
 #include "memory_image.h"
+#include "read_watch.h"
 #include "status_texts.h"
+#include "std_hex_check.h"
 #include "std_hex_reader.h"
 
 namespace binquelm {
@@ -12,17 +17,37 @@ namespace binquelm {
 void StdHexToBin(const ConversionJob& job) {
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
     StdHexReader reader(MemoryImage());
+    std::optional<StdHexCheck> check;
+    if (job.watch != nullptr) check.emplace(*job.watch, reader);
+    LineSink& lines = check ? static_cast<LineSink&>(*check) : reader;
     TextInputFile input(OpenJobInput(job));
-    BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+    std::optional<BinaryOutputFile> output;
+    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
+        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
 
     LineCountText progress;
-    while (input.ReadLine(reader)) {
-        reader.FinishLine();
-        job.status->ShowAndRepaintLine(progress.Next());
+    try {
+        while (input.ReadLine(lines)) {
+            reader.FinishLine();
+            job.status->ShowAndRepaintLine(progress.Next());
+        }
+    } catch (const DataOutsideImage& refusal) {
+        if (output) throw;  // the output exists and stays empty
+        check->Refused(refusal);
+    }
+    if (check) {
+        job.watch->output_length = reader.extent();
+        job.watch->lines = reader.lines();
+        check->Finish(reader.extent());
+        if (job.watch->output == ReadWatch::Output::kNone) return;
+        if (!output) {
+            if (!job.watch->findings.empty()) throw TextNotClean(job.watch->findings.Summary());
+            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+        }
     }
     input.Close();
-    output.Write(MemoryImage().first(reader.extent()));
-    output.Close();
+    output->Write(MemoryImage().first(reader.extent()));
+    output->Close();
 }
 
 }  // namespace binquelm

@@ -6,28 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "cli_runner.h"
 #include "test_support.h"
 
 namespace binquelm {
 namespace {
 
+using testing::RunCli;
 using testing::TempDir;
 
-struct CliResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(const TempDir& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), BINQUELM_CLI_PATH);
-    const std::string out_path = dir / ".cli-stdout", err_path = dir / ".cli-stderr";
-    const int exit_code = testing::RunProgram(args, testing::kNullDevice, out_path, err_path);
-    if (exit_code < 0) return {-1, "", "spawn failed"};
-    CliResult result{exit_code, testing::ReadText(out_path), testing::ReadText(err_path)};
-    std::filesystem::remove(out_path);
-    std::filesystem::remove(err_path);
-    return result;
+// The line a text-to-binary conversion adds to standard error when a check of its input finds
+// something; none for an empty summary.
+std::string WarningLine(const std::string& input, const std::string& summary) {
+    if (summary.empty()) return "";
+    return "binquelm-cli: warning: " + input + ": " + summary + "; binquelm-cli check " + input +
+           " lists them\n";
 }
 
 const std::string kSixteenBytesHex = testing::CrLfLines(
@@ -140,14 +133,19 @@ TEST(Cli, ConvertsEveryDirection) {
     dump_read_back.insert(dump_read_back.end(), {0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x00});
     testing::Bytes image = testing::Counting(16);
     image.resize(0x80000, 0xFF);
+    // The short last dump line reads back with bytes added, which the conversion warns of.
     const struct {
         std::vector<const char*> directions;
         std::string input;
         std::string output;
+        std::string warning;
     } cases[] = {
-        {{"bin-to-dump", "0"}, std::string(example.begin(), example.end()), dump},
-        {{"dump-to-bin", "1"}, dump, std::string(dump_read_back.begin(), dump_read_back.end())},
-        {{"quelm-to-bin", "3"}, kSixteenBytesHex, std::string(image.begin(), image.end())},
+        {{"bin-to-dump", "0"}, std::string(example.begin(), example.end()), dump, ""},
+        {{"dump-to-bin", "1"},
+         dump,
+         std::string(dump_read_back.begin(), dump_read_back.end()),
+         "1 line holds fewer than 16 bytes, but the read takes 16 (at line 2)"},
+        {{"quelm-to-bin", "3"}, kSixteenBytesHex, std::string(image.begin(), image.end()), ""},
     };
     for (const auto& c : cases) {
         for (const char* direction : c.directions) {
@@ -155,7 +153,7 @@ TEST(Cli, ConvertsEveryDirection) {
             testing::WriteFile(dir / "in", c.input);
             const auto result = RunCli(dir, {direction, dir / "in", dir / "out"});
             EXPECT_EQ(result.exit_code, 0) << direction << ": " << result.err;
-            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.err, WarningLine(dir / "in", c.warning));
             EXPECT_TRUE(testing::ReadText(dir / "out") == c.output) << direction;
         }
     }
@@ -175,12 +173,21 @@ TEST(Cli, VerbosePrintsTheStatusTextsOfEveryDirection) {
         {"quelm-to-bin", testing::CrLfLines(quelm_lines),
          "Подождите...\nОбработано 10 строк\nОбработано 20 строк\nГотово!\n"},
     };
-    for (const auto& c : cases) {
+    // The dump's lines are short and the records overwrite each other: after the status texts
+    // comes the warning.
+    const char* warnings[] = {
+        "",
+        "2 lines hold fewer than 16 bytes, but the read takes 16 from each (first at line 1)",
+        "24 lines overwrite bytes earlier lines stored (first at line 2), and 1 more place of 1 "
+        "other kind",
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         TempDir dir;
         testing::WriteFile(dir / "in", c.input);
         const auto result = RunCli(dir, {"--verbose", c.direction, dir / "in", dir / "out"});
         EXPECT_EQ(result.exit_code, 0) << c.direction;
-        EXPECT_EQ(result.err, c.texts) << c.direction;
+        EXPECT_EQ(result.err, c.texts + WarningLine(dir / "in", warnings[i])) << c.direction;
     }
 }
 

@@ -1,0 +1,104 @@
+// binquelm-cli check: lists every place where the forgiving read of a Quelm hex file or a hex
+// dump differs from what a strict reader would take, using the converter's own reader.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_support.h"
+#include "commands.h"
+#include "format_sniffing.h"
+#include "text_check.h"
+
+namespace binquelm::cli {
+
+namespace {
+
+void PrintFindings(const std::string& path, const Findings& findings) {
+    for (const auto& finding : findings.Listed()) {
+        std::cout << path;
+        if (finding.line != 0) std::cout << ':' << finding.line;
+        std::cout << ": " << finding.text << '\n';
+    }
+    bool cut = false;
+    for (const auto& group : findings.groups()) {
+        cut = cut || group.listed < group.count;
+        if (findings.groups().size() == 1 && group.count == 1) break;
+        std::cout << path << ": " << group.count << ' '
+                  << (group.count == 1 ? group.kind.one : group.kind.many);
+        if (group.listed < group.count) std::cout << " (" << group.listed << " listed)";
+        std::cout << '\n';
+    }
+    if (cut) std::cout << path << ": --all lists every one\n";
+}
+
+// What a file that is no text of either kind is, for a check that was not told what to expect.
+std::optional<std::string> NotAHexText(const Sniff& sniff) {
+    switch (sniff.kind) {
+        case ContentKind::kQuelmHex:
+        case ContentKind::kHexDump:
+        case ContentKind::kHexdumpC:
+        case ContentKind::kOd:
+        case ContentKind::kOtherDump:
+            return std::nullopt;  // a dump: its check says what the read makes of it
+        case ContentKind::kEmpty:
+            return "an empty file: quelm-to-bin makes 512 KiB of 0xFF from it, dump-to-bin an "
+                   "empty file";
+        case ContentKind::kBinary:
+            return "seems to be a binary file, not a hex text (binquelm-cli info describes it)";
+        case ContentKind::kOtherText:
+            return "seems to be text that is neither Quelm hex nor a hex dump (--as quelm or "
+                   "--as dump checks it as one)";
+        default:
+            return "seems to be " + std::string(DescribeContent(sniff.kind)) +
+                   ", neither Quelm hex nor a hex dump";
+    }
+}
+
+}  // namespace
+
+int RunCheck(std::vector<std::string>& arguments) {
+    CLI::App app{
+        "Lists every place where the forgiving read of a Quelm hex file or a hex dump differs "
+        "from what a strict reader would take. Exit 0: nothing listed; 1: something listed; "
+        "2: a usage error or a file that cannot be read.",
+        "binquelm-cli check"};
+    std::string path;
+    std::string as;
+    bool all = false;
+    app.add_option("FILE", path, "The file to check")->required();
+    AddKindOption(app, as, false);
+    app.add_flag("--all", all, "List every place, not only the first few of each kind");
+    if (const auto exit = Parse(app, arguments)) return *exit;
+    if (const auto exit = RequireFile(path)) return *exit;
+
+    try {
+        ImageKind kind;
+        if (const auto forced = KindFromWord(as)) {
+            kind = *forced;
+        } else {
+            const Sniff sniff = SniffFile(path);
+            if (const auto what = NotAHexText(sniff)) {
+                std::cout << path << ": " << *what << '\n';
+                return kExitFound;
+            }
+            kind =
+                sniff.kind == ContentKind::kQuelmHex ? ImageKind::kQuelmHex : ImageKind::kHexDump;
+        }
+        ReadWatch watch(ReadWatch::Output::kNone, all);
+        ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump,
+                          path, watch);
+        if (watch.findings.empty()) {
+            std::cout << path << ": " << KindName(kind) << ", " << watch.lines
+                      << " lines: nothing to list; a strict reader takes what the conversion "
+                         "takes\n";
+            return 0;
+        }
+        PrintFindings(path, watch.findings);
+        return kExitFound;
+    } catch (const std::exception& failure) {
+        return CannotRead(path, failure);
+    }
+}
+
+}  // namespace binquelm::cli

@@ -1,0 +1,90 @@
+// binquelm-cli compare: whether two files program the same flash, each read as the conversion
+// reads it; bytes an image does not reach count as erased (0xFF).
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_texts.h"
+#include "command_support.h"
+#include "commands.h"
+
+namespace binquelm::cli {
+
+namespace {
+
+constexpr std::size_t kListedRanges = 10;
+constexpr std::size_t kShownBytes = 8;
+
+std::string FirstBytes(std::span<const std::uint8_t> image, const AddressRange& range) {
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t at = range.first; at <= range.last && bytes.size() < kShownBytes; ++at)
+        bytes.push_back(FlashByte(image, at));
+    std::string text = BytesText(bytes);
+    if (range.last - range.first + 1 > static_cast<std::int64_t>(kShownBytes)) text += " ...";
+    return text;
+}
+
+}  // namespace
+
+int RunCompare(std::vector<std::string>& arguments) {
+    CLI::App app{
+        "Tells whether two files program the same flash. Each is a binary file, Quelm hex or a "
+        "hex dump, read as the conversion reads it; a byte an image does not hold counts as 0xFF "
+        "(erased). Exit 0: the same bytes; 1: they differ (the ranges are listed); 2: a usage "
+        "error or a file that cannot be read.",
+        "binquelm-cli compare"};
+    std::string paths[2];
+    std::string as;
+    bool all = false;
+    app.add_option("A", paths[0], "The first file")->required();
+    app.add_option("B", paths[1], "The second file")->required();
+    AddKindOption(app, as, true);
+    app.add_flag("--all", all, "List every differing range, not only the first few");
+    if (const auto exit = Parse(app, arguments)) return *exit;
+    for (const auto& path : paths) {
+        if (const auto exit = RequireFile(path)) return *exit;
+    }
+
+    std::optional<FlashImage> images[2];
+    for (int i = 0; i < 2; ++i) {
+        try {
+            const ImageKind kind = KindFromWord(as).value_or(RecogniseFile(SniffFile(paths[i])));
+            images[i] = ReadFlashImage(paths[i], kind);
+        } catch (const std::exception& failure) {
+            return CannotRead(paths[i], failure);
+        }
+    }
+    const auto& a = images[0]->bytes;
+    const auto& b = images[1]->bytes;
+    const std::vector<AddressRange> ranges = DifferingRanges(a, b);
+    const char* names[2] = {"A", "B"};
+    for (int i = 0; i < 2; ++i) {
+        std::cout << names[i] << ": " << paths[i] << " (" << KindName(images[i]->kind) << ", "
+                  << images[i]->bytes.size() << " bytes)\n";
+    }
+    if (ranges.empty()) {
+        std::cout << "same: A and B program the same bytes (" << std::max(a.size(), b.size())
+                  << " compared, 0xFF beyond the shorter one)\n";
+        return 0;
+    }
+    std::uint64_t differing = 0;
+    for (const auto& range : ranges)
+        differing += static_cast<std::uint64_t>(range.last - range.first + 1);
+    std::cout << "different: " << differing << (differing == 1 ? " byte" : " bytes") << " in "
+              << ranges.size() << (ranges.size() == 1 ? " range" : " ranges") << '\n';
+    const std::size_t listed = all ? ranges.size() : std::min(ranges.size(), kListedRanges);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const auto& range = ranges[i];
+        std::cout << "  " << RangeText(range.first, range.last) << ": A " << FirstBytes(a, range)
+                  << ", B " << FirstBytes(b, range) << '\n';
+    }
+    if (listed < ranges.size())
+        std::cout << "  ... and " << ranges.size() - listed << " more (--all lists every one)\n";
+    return kExitFound;
+}
+
+}  // namespace binquelm::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "conversion_job.h"
+#include "read_watch.h"
+
+namespace binquelm::cli {
+
+// The check made during a text-to-binary conversion's one read: a warning on standard error when
+// it finds anything, or, when strict, a failure before the output is created.
+class ConversionCheck {
+  public:
+    // Sets a watch on the job when its direction reads a text.
+    ConversionCheck(ConversionJob& job, bool strict);
+
+    // After a conversion that succeeded: one warning line when the check found anything.
+    void WarnIfFound() const;
+
+    // The failure line for a text refused under --strict.
+    std::string RefusalText(const TextNotClean& refusal) const;
+
+  private:
+    std::string input_;
+    bool standard_input_ = false;
+    std::optional<ReadWatch> watch_;
+};
+
+}  // namespace binquelm::cli

@@ -1,0 +1,31 @@
+#include "check_texts.h"
+
+#include "hex_codec.h"
+#include "image_bounds.h"
+
+namespace binquelm {
+
+std::string RangeText(std::int64_t first, std::int64_t last) {
+    if (first == last) return AddressText(first);
+    return AddressText(first) + " to " + AddressText(last);
+}
+
+std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == max_bytes) return text + " ...";
+        if (i > 0) text += ' ';
+        text += ByteText(bytes[i]);
+    }
+    return text;
+}
+
+std::string ByteText(std::uint32_t value) {
+    return {HexDigits[(value >> 4) & 0xF], HexDigits[value & 0xF]};
+}
+
+std::string CountText(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace binquelm

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace binquelm {
+
+// Small pieces of the texts checks write.
+
+// "0x10 to 0x1F", or "0x10" for a single byte.
+std::string RangeText(std::int64_t first, std::int64_t last);
+
+// "41 42 43", at most max_bytes of them and then "...".
+std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes = 16);
+
+// Two upper-case digits: "0A".
+std::string ByteText(std::uint32_t value);
+
+// "1 byte", "16 bytes".
+std::string CountText(std::uint64_t count, const char* one, const char* many);
+
+}  // namespace binquelm

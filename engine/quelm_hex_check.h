@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "image_bounds.h"
+#include "quelm_hex_reader.h"
+#include "read_watch.h"
+
+namespace binquelm {
+
+// Watches the Quelm hex reader line by line and lists, in the watch's findings, every place where
+// its forgiving read differs from what a strict Intel HEX reader would take: checksums, record
+// types other than 00, 01 and 04, extended addresses above 00FF, counts above 16, records cut
+// short or going on after their checksum, characters that are not digits, missing colons, data
+// after the end-of-file record or none at all, and bytes stored twice.
+class QuelmHexCheck final : public QuelmHexReader::Observer {
+  public:
+    // How much of each line the converter keeps while checking: a record of 16 bytes with its
+    // checksum, and enough beyond it to see what follows.
+    static constexpr std::size_t kCharsRead = 80;
+
+    explicit QuelmHexCheck(ReadWatch& watch) : watch_(watch) {}
+
+    void OnSegment(std::uint64_t line_number, std::string_view line, std::int32_t segment) override;
+    void OnSkipped(std::uint64_t line_number, std::string_view line, std::int32_t count) override;
+    void OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
+                  std::int64_t address) override;
+
+    // The reader refused a line: the conversion stops there.
+    void Refused(const DataOutsideImage& refusal);
+    // The text has ended: what is missing at its end, and, if what was found says the file is
+    // not Quelm hex at all, one finding saying what it seems to be instead.
+    void Finish(std::size_t output_length);
+
+  private:
+    // The checks every line gets: the colon, the digits, the length, the checksum. Returns
+    // whether the line has the shape of a record, so that its fields mean something.
+    bool CheckRecordShape(std::uint64_t line_number, std::string_view line, std::int32_t count);
+    [[gnu::noinline]] bool ReportRecordShape(std::uint64_t line_number, std::string_view line,
+                                             std::int32_t count);
+    void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
+    void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address);
+    void KeepForSniffing(std::string_view line);
+
+    ReadWatch& watch_;
+    std::uint64_t end_record_line_ = 0;
+    std::string head_;  // the first lines, to tell what the file is
+};
+
+}  // namespace binquelm

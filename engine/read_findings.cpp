@@ -1,0 +1,57 @@
+#include "read_findings.h"
+
+#include <algorithm>
+
+namespace binquelm {
+
+Findings::Group& Findings::GroupOf(const Kind& kind, std::uint64_t line) {
+    for (Group& group : groups_) {
+        if (group.kind.many == kind.many) return group;
+    }
+    groups_.push_back({kind, 0, line, 0});
+    return groups_.back();
+}
+
+void Findings::ReplaceAll(const Kind& kind, std::uint64_t line, std::string text) {
+    groups_.clear();
+    listed_.clear();
+    Add(kind, line, [&] { return std::move(text); });
+}
+
+std::uint64_t Findings::total() const {
+    std::uint64_t total = 0;
+    for (const Group& group : groups_)
+        total += group.count;
+    return total;
+}
+
+std::vector<Findings::Finding> Findings::Listed() const {
+    std::vector<Finding> listed = listed_;
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return listed;
+}
+
+std::string Findings::Summary() const {
+    if (groups_.empty()) return {};
+    const Group& lead = groups_.front();
+    std::string summary;
+    if (lead.count == 1) {
+        summary = "1 " + lead.kind.one;
+        if (lead.first_line != 0) summary += " (at line " + std::to_string(lead.first_line) + ")";
+    } else {
+        summary = std::to_string(lead.count) + " " + lead.kind.many;
+        if (lead.first_line != 0)
+            summary += " (first at line " + std::to_string(lead.first_line) + ")";
+    }
+    if (groups_.size() > 1) {
+        const std::uint64_t others = total() - lead.count;
+        const std::size_t kinds = groups_.size() - 1;
+        summary += ", and " + std::to_string(others) +
+                   (others == 1 ? " more place" : " more places") + " of " + std::to_string(kinds) +
+                   (kinds == 1 ? " other kind" : " other kinds");
+    }
+    return summary;
+}
+
+}  // namespace binquelm

@@ -1,0 +1,235 @@
+#include "std_hex_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "check_texts.h"
+#include "format_sniffing.h"
+#include "hex_codec.h"
+
+namespace binquelm {
+
+namespace {
+
+using Kind = Findings::Kind;
+
+const Kind kSkipped{"line was skipped (no colon, or no digit before it)",
+                    "lines were skipped (no colon, or no digit before it)"};
+const Kind kShort{"line holds fewer than 16 bytes, but the read takes 16",
+                  "lines hold fewer than 16 bytes, but the read takes 16 from each"};
+const Kind kLong{"line holds more than 16 bytes; the read takes the first 16",
+                 "lines hold more than 16 bytes; the read takes the first 16 of each"};
+const Kind kAddressText{"line's address is not read as written",
+                        "lines' addresses are not read as written"};
+const Kind kBelowZero{"line has bytes below address 0, which are dropped",
+                      "lines have bytes below address 0, which are dropped"};
+const Kind kOverlap{"line overwrites bytes an earlier line stored",
+                    "lines overwrite bytes earlier lines stored"};
+const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
+const Kind kNotDump{"file is not a hex dump", "files are not hex dumps"};
+
+constexpr int kLineBytes = StdHexReader::kLineBytes;
+
+bool IsHex(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)] >= 0;
+}
+
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlankChar(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlankChar(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The byte column as written: digit groups of whole bytes after the colon, one blank or hyphen
+// between them, ended by anything else (two blanks before the character column, say).
+struct ByteColumn {
+    int held = 0;   // bytes, up to sixteen
+    int extra = 0;  // bytes after the sixteenth, which the read never takes
+};
+
+// The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
+// blank or hyphen, and no seventeenth byte after them.
+bool IsWriterColumn(std::string_view after_colon) {
+    constexpr std::size_t kLead = 2, kStride = 3;
+    constexpr std::size_t kEnd = kLead + kStride * kLineBytes - 1;  // after the last pair
+    if (after_colon.size() < kEnd || after_colon[0] != ' ' || after_colon[1] != ' ') return false;
+    int digits = 0;
+    for (std::size_t at = kLead; at < kEnd; at += kStride) {
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
+                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
+        if (at + 2 < kEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-') return false;
+    }
+    if (digits < 0) return false;
+    return after_colon.size() < kEnd + 2 || after_colon[kEnd] != ' ' ||
+           !IsHex(after_colon[kEnd + 1]);
+}
+
+ByteColumn ReadByteColumn(std::string_view after_colon) {
+    ByteColumn column;
+    if (IsWriterColumn(after_colon)) return {kLineBytes, 0};
+    std::size_t at = 0;
+    while (at < after_colon.size() && IsBlankChar(after_colon[at]))
+        ++at;
+    for (;;) {
+        std::size_t digits = 0;
+        while (at + digits < after_colon.size() && IsHex(after_colon[at + digits]))
+            ++digits;
+        if (digits == 0 || digits % 2 != 0) break;
+        const int bytes = static_cast<int>(digits / 2);
+        const int taken = std::min(bytes, kLineBytes - column.held);
+        column.held += taken;
+        column.extra += bytes - taken;
+        at += digits;
+        if (at + 1 >= after_colon.size()) break;
+        const char separator = after_colon[at];
+        if ((separator != ' ' && separator != '-') || !IsHex(after_colon[at + 1])) break;
+        ++at;
+    }
+    return column;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kMax = 24;
+    std::string quoted(text.substr(0, kMax));
+    for (char& c : quoted) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    }
+    return "'" + quoted + (text.size() > kMax ? "...'" : "'");
+}
+
+// Whether the text before the colon is a plain number: hexadecimal digits, "0x" before them
+// allowed, at most eight that count.
+bool IsPlainAddress(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), IsHex)) return false;
+    const std::size_t significant =
+        text.size() - std::min(text.find_first_not_of('0'), text.size());
+    return significant <= 8;
+}
+
+}  // namespace
+
+StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch), reader_(reader) {
+    reader_.Watch(this);
+}
+
+bool StdHexCheck::Take(std::string_view piece) {
+    if (reader_wants_) reader_wants_ = reader_.Take(piece);
+    const bool keeps = kept_size_ < kKeptChars;
+    if (keeps) {
+        const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
+        std::memcpy(kept_.data() + kept_size_, piece.data(), size);
+        kept_size_ += size;
+    }
+    return reader_wants_ || keeps;
+}
+
+void StdHexCheck::EndLine() {
+    if (head_.size() < kSniffBytes) {
+        head_ += Line();
+        head_ += '\n';
+    }
+    kept_size_ = 0;
+    reader_wants_ = true;
+}
+
+void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
+    if (!Trimmed(Line()).empty()) {
+        watch_.findings.Add(kSkipped, line_number, [&] {
+            return std::string(has_colon ? "no digit before its colon" : "no colon") +
+                   ": skipped, " + Quoted(Trimmed(Line()));
+        });
+    }
+    EndLine();
+}
+
+void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
+                           std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes) {
+    const std::string_view line = Line();
+    const std::size_t colon = line.find(StdHexReader::kColon);
+    const std::string_view before = Trimmed(line.substr(0, colon));
+    if (!IsPlainAddress(before)) {
+        watch_.findings.Add(kAddressText, line_number, [&] {
+            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
+                   " is read from the digits in " + Quoted(before);
+        });
+    }
+    const ByteColumn column =
+        colon == std::string::npos ? ByteColumn{} : ReadByteColumn(line.substr(colon + 1));
+    if (column.held < kLineBytes) {
+        watch_.findings.Add(kShort, line_number, [&] {
+            const auto added = bytes.subspan(static_cast<std::size_t>(column.held));
+            const bool all_zero =
+                std::all_of(added.begin(), added.end(), [](std::uint8_t b) { return b == 0; });
+            const std::int64_t first = std::int64_t{address} + column.held;
+            std::string text = "holds " +
+                               CountText(static_cast<std::uint64_t>(column.held), "byte", "bytes") +
+                               "; the read adds " + std::to_string(added.size()) + " more at " +
+                               RangeText(first, std::int64_t{address} + kLineBytes - 1) + ": ";
+            if (all_zero) return text + "00 each";
+            return text + BytesText(added) + " (from what follows its bytes, then 00)";
+        });
+    }
+    if (column.extra > 0) {
+        watch_.findings.Add(kLong, line_number, [&] {
+            return "holds " + std::to_string(kLineBytes + column.extra) +
+                   " bytes; the read takes the first 16 and drops " + std::to_string(column.extra);
+        });
+    }
+    if (address < 0) {
+        watch_.findings.Add(kBelowZero, line_number, [&] {
+            const std::int64_t dropped = std::min<std::int64_t>(-std::int64_t{address}, kLineBytes);
+            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
+                   " reads as " + AddressText(address) + ": " +
+                   CountText(static_cast<std::uint64_t>(dropped), "byte", "bytes") +
+                   " below 0 are dropped";
+        });
+    }
+    const std::int64_t first = std::max<std::int64_t>(address, 0);
+    const std::int64_t end = std::int64_t{address} + kLineBytes;
+    if (end > first) {
+        const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
+        if (overlap.count > 0) {
+            watch_.findings.Add(kOverlap, line_number, [&] {
+                const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
+                if (span == overlap.count)
+                    return "overwrites " + RangeText(overlap.first, overlap.last) +
+                           ", stored by an earlier line";
+                return "overwrites " + std::to_string(overlap.count) + " bytes between " +
+                       RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
+            });
+        }
+    }
+    EndLine();
+}
+
+void StdHexCheck::Refused(const DataOutsideImage& refusal) {
+    watch_.refused = true;
+    watch_.findings.Add(kOutside, refusal.line(), [&] {
+        return refusal.reason() + ": the conversion refuses the file here";
+    });
+}
+
+void StdHexCheck::Finish(std::size_t output_length) {
+    if (watch_.findings.empty()) return;
+    const Sniff sniff = SniffContent(head_);
+    if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty ||
+        sniff.kind == ContentKind::kOtherText)
+        return;
+    const std::uint64_t stored = watch_.stored.Count();
+    watch_.findings.ReplaceAll(
+        kNotDump, 0,
+        "seems to be " + std::string(DescribeContent(sniff.kind)) +
+            ", which the hex dump read does not take as meant: converting it stores " +
+            CountText(stored, "byte", "bytes") + " and writes " + std::to_string(output_length) +
+            " bytes");
+}
+
+}  // namespace binquelm

@@ -1,0 +1,283 @@
+// binquelm-cli check, info and compare, and the check made during a text-to-binary conversion.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "test_support.h"
+
+namespace binquelm {
+namespace {
+
+using testing::CrLfLines;
+using testing::RunCli;
+using testing::TempDir;
+
+// Bit by bit, as the IEEE polynomial defines it: nothing shared with the program's own.
+std::uint32_t ReferenceCrc32(const testing::Bytes& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string CrcText(std::uint32_t crc) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", crc);
+    return text;
+}
+
+const std::vector<std::string> kTypeFiveFile = {":020000040000FA",
+                                                ":10000000000102030405060708090A0B0C0D0E0F78",
+                                                ":0400000508000131BD", ":00000001FF"};
+
+TEST(CliCheck, ExitsWithZeroOnlyWhenNothingIsListed) {
+    TempDir dir;
+    testing::WriteFile(dir / "good.hex",
+                       CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
+    testing::WriteFile(dir / "start.hex", CrLfLines(kTypeFiveFile));
+    auto result = RunCli(dir, {"check", dir / "good.hex"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out, dir / "good.hex" +
+                              ": Quelm hex, 3 lines: nothing to list; a strict reader "
+                              "takes what the conversion takes\n");
+
+    result = RunCli(dir, {"check", dir / "start.hex"});
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string path = dir / "start.hex";
+    EXPECT_EQ(result.out,
+              path +
+                  ":3: record type 05 (start linear address 08000131) is read as data: 4 bytes "
+                  "stored at 0x0 to 0x3\n" +
+                  path + ":3: overwrites 0x0 to 0x3, stored by an earlier line\n" + path +
+                  ": 1 record of type 05 was read as data\n" + path +
+                  ": 1 line overwrites bytes an earlier line stored\n");
+}
+
+TEST(CliCheck, ListsTheFirstFewOfEachKindUnlessAllAreAskedFor) {
+    TempDir dir;
+    std::vector<std::string> lines(12, ":0100000041BF");  // a wrong checksum on each
+    lines.push_back(":00000001FF");
+    testing::WriteFile(dir / "in.hex", CrLfLines(lines));
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    auto result = RunCli(dir, {"check", dir / "in.hex"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(count(result.out, "is wrong; it would be BE"), 5u);
+    EXPECT_NE(result.out.find(": 12 records have a wrong checksum (5 listed)\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("--all lists every one"), std::string::npos);
+    result = RunCli(dir, {"check", "--all", dir / "in.hex"});
+    EXPECT_EQ(count(result.out, "is wrong; it would be BE"), 12u);
+}
+
+TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
+    TempDir dir;
+    std::string utf16;
+    for (char c : CrLfLines({":0100000041BE", ":00000001FF"}))
+        utf16 += std::string{c, '\0'};
+    const struct {
+        std::string name;
+        std::string content;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"page.hex",
+         "<!DOCTYPE html>\n<html><body>:10000000</body></html>\n",
+         {},
+         "seems to be an HTML page"},
+        {"utf16.hex", "\xFF\xFE" + utf16, {}, "seems to be UTF-16 text"},
+        {"fw.bin",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0\0",
+                     11),
+         {},
+         "seems to be a binary file"},
+        {"empty.hex", "", {}, "an empty file"},
+        {"page.htm",
+         "<html><body>hello</body></html>\n",
+         {"--as", "quelm"},
+         "seems to be an HTML page, not Quelm hex: converting it stores 0 bytes and writes 524288 "
+         "bytes of 0xFF"},
+    };
+    for (const auto& c : cases) {
+        testing::WriteFile(dir / c.name, c.content);
+        auto args = c.args;
+        args.insert(args.begin(), "check");
+        args.push_back(dir / c.name);
+        const auto result = RunCli(dir, args);
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_NE(result.out.find(c.says), std::string::npos) << c.name << ": " << result.out;
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    }
+}
+
+TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.hex", ":00000001FF\r\n");
+    std::filesystem::create_directory(dir / "folder");
+    const std::vector<std::vector<std::string>> cases = {
+        {"check"},
+        {"check", dir / "missing.hex"},
+        {"check", dir / "folder"},
+        {"check", "--as", "bin", dir / "in.hex"},
+        {"info"},
+        {"info", "--as", "srec", dir / "in.hex"},
+        {"compare", dir / "in.hex"},
+        {"compare", dir / "in.hex", dir / "missing.hex"},
+    };
+    for (const auto& args : cases) {
+        const auto result = RunCli(dir, args);
+        EXPECT_EQ(result.exit_code, 2) << args.back() << ": " << result.err;
+        EXPECT_NE(result.err, "") << args.back();
+    }
+}
+
+// A binary file, and its Quelm hex and dump written by the conversions.
+struct ThreeForms {
+    explicit ThreeForms(const TempDir& dir, const testing::Bytes& bytes)
+        : bin(dir / "fw.bin"), hex(dir / "fw.hex"), dump(dir / "fw.txt") {
+        testing::WriteFile(bin, bytes);
+        EXPECT_EQ(RunCli(dir, {"bin-to-quelm", bin, hex}).exit_code, 0);
+        EXPECT_EQ(RunCli(dir, {"bin-to-dump", bin, dump}).exit_code, 0);
+    }
+    std::string bin, hex, dump;
+};
+
+TEST(CliInfo, GivesTheMemoryMapSizeAndCrc32) {
+    TempDir dir;
+    testing::Bytes bytes = testing::Counting(0x30);
+    bytes.resize(0x10020, 0xFF);  // an erased stretch, then one more line
+    std::fill(bytes.begin() + 0x10000, bytes.end(), 0x5A);
+    const ThreeForms files(dir, bytes);
+    testing::Bytes padded = bytes;
+    padded.resize(0x80000, 0xFF);
+
+    auto result = RunCli(dir, {"info", files.bin});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, files.bin +
+                              ": a binary file\ndata:\n  0x000000 to 0x01001F  65568 bytes\n"
+                              "data bytes: 65568\nfile: 65568 bytes, CRC-32 " +
+                              CrcText(ReferenceCrc32(bytes)) + "\n");
+
+    // The Quelm hex leaves the erased stretch out; its output is padded to 512 KiB.
+    result = RunCli(dir, {"info", files.hex});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, files.hex +
+                              ": Quelm hex\ndata:\n  0x000000 to 0x00002F  48 bytes\n"
+                              "  0x010000 to 0x01001F  32 bytes\ndata bytes: 80\n"
+                              "output: 524288 bytes, CRC-32 " +
+                              CrcText(ReferenceCrc32(padded)) + "\n");
+
+    result = RunCli(dir, {"info", files.dump});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("data bytes: 65568\noutput: 65568 bytes, CRC-32 " +
+                              CrcText(ReferenceCrc32(bytes))),
+              std::string::npos)
+        << result.out;
+
+    // Told to, a text is described as the bytes it is.
+    result = RunCli(dir, {"info", "--as", "bin", files.hex});
+    EXPECT_NE(result.out.find(": a binary file\n"), std::string::npos) << result.out;
+}
+
+TEST(CliCompare, ComparesAsFlashContents) {
+    const struct {
+        std::size_t size;
+        bool dump_same;  // a dump of a length not a multiple of 16 reads back with bytes added
+    } sizes[] = {{0x120, true}, {0x123, false}};
+    for (const auto& s : sizes) {
+        TempDir dir;
+        testing::Bytes bytes = testing::Counting(s.size, 7);
+        const ThreeForms files(dir, bytes);
+
+        auto result = RunCli(dir, {"compare", files.bin, files.hex});
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        EXPECT_NE(result.out.find("same: A and B program the same bytes"), std::string::npos);
+
+        result = RunCli(dir, {"compare", files.bin, files.dump});
+        EXPECT_EQ(result.exit_code, s.dump_same ? 0 : 1) << result.out;
+        if (!s.dump_same) {
+            EXPECT_NE(result.out.find("  0x123 to 0x12F: A FF FF FF"), std::string::npos)
+                << result.out;
+        }
+
+        bytes[0x101] ^= 0x10;
+        testing::WriteFile(dir / "changed.bin", bytes);
+        result = RunCli(dir, {"compare", files.hex, dir / "changed.bin"});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_NE(result.out.find("different: 1 byte in 1 range\n  0x101: A 08, B 18\n"),
+                  std::string::npos)
+            << result.out;
+    }
+}
+
+TEST(CliConversionCheck, WarnsButConvertsAndStrictRefusesBeforeCreatingTheOutput) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.hex", CrLfLines(kTypeFiveFile));
+    const std::string in = dir / "in.hex";
+
+    auto result = RunCli(dir, {"quelm-to-bin", in, dir / "out.bin"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "binquelm-cli: warning: " + in +
+                              ": 1 record of type 05 was read as data (at line 3), and 1 more "
+                              "place of 1 other kind; binquelm-cli check " +
+                              in + " lists them\n");
+    testing::Bytes image = {0x08, 0x00, 0x01, 0x31};
+    const testing::Bytes rest = testing::Counting(12, 4);
+    image.insert(image.end(), rest.begin(), rest.end());
+    image.resize(0x80000, 0xFF);
+    EXPECT_TRUE(testing::ReadBytes(dir / "out.bin") == image);
+
+    testing::WriteFile(dir / "kept.bin", "kept");
+    for (const char* output : {"strict.bin", "kept.bin"}) {
+        result = RunCli(dir, {"--strict", "quelm-to-bin", in, dir / output});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_NE(result.err.find("not converted (--strict), nothing written"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict.bin"));
+    EXPECT_EQ(testing::ReadText(dir / "kept.bin"), "kept");
+
+    // A clean text converts under --strict as without it, and a refusal keeps its own text.
+    testing::WriteFile(dir / "good.txt",
+                       CrLfLines({"000000: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"}));
+    result = RunCli(dir, {"--strict", "dump-to-bin", dir / "good.txt", dir / "good.bin"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(testing::ReadText(dir / "good.bin"), "ABCDEFGHIJKLMNOP");
+    testing::WriteFile(dir / "far.txt", CrLfLines({"200000: 41"}));
+    result = RunCli(dir, {"--strict", "dump-to-bin", dir / "far.txt", dir / "far.bin"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("1 line puts data outside the 2 MiB image (at line 1)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "far.bin"));
+}
+
+TEST(CliCommands, HelpNamesTheCommands) {
+    TempDir dir;
+    auto result = RunCli(dir, {"--help"});
+    for (const char* word : {"check", "info", "compare", "--strict"})
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    for (const char* command : {"check", "info", "compare"}) {
+        result = RunCli(dir, {command, "--help"});
+        EXPECT_EQ(result.exit_code, 0) << command;
+        EXPECT_NE(result.out.find("binquelm-cli " + std::string(command)), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace binquelm
