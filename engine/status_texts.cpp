@@ -18,9 +18,18 @@ std::size_t Compose(char* out, std::size_t capacity, std::string_view prefix, st
 }  // namespace
 
 std::string_view PercentText::Rebuild(std::uint64_t consumed) {
-    // consumed and total stay below 2^33, so consumed * 100 cannot overflow 64 bits.
-    const std::uint64_t percent = total_ == 0 ? 0 : consumed * 100 / total_;
-    next_change_ = total_ == 0 ? UINT64_MAX : ((percent + 1) * total_ + 99) / 100;
+    // The sizes are any 64-bit counts (the dump writer takes inputs of any size, and a file may
+    // hold up to 2^63 - 1 bytes), so consumed * 100 and (P + 1) * total are formed in 128 bits,
+    // where no such count can overflow them. This runs only when the per cent changes.
+    using Wide = unsigned __int128;
+    std::uint64_t percent = 0;
+    next_change_ = UINT64_MAX;
+    if (total_ != 0) {
+        percent = static_cast<std::uint64_t>(Wide{consumed} * 100 / total_);
+        // The first count that shows P + 1; past 100 % it may lie beyond every 64-bit count.
+        const Wide next_change = (Wide{percent + 1} * total_ + 99) / 100;
+        if (next_change < UINT64_MAX) next_change_ = static_cast<std::uint64_t>(next_change);
+    }
     length_ = Compose(text_, sizeof text_, kPrefix, percent, kSuffix);
     return {text_, length_};
 }

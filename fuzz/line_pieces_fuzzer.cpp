@@ -83,13 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= 2;
     binquelm::fuzz::MemoryFile file(data, size);
 
-    std::vector<std::string> whole;
-    {
-        TextInputFile input(file.path(), buffer_size);
+    const auto read_whole = [&](std::size_t size) {
+        std::vector<std::string> lines;
+        TextInputFile input(file.path(), size);
         std::string_view line;
         while (input.ReadLine(line))
-            whole.emplace_back(line);
-    }
+            lines.emplace_back(line);
+        return lines;
+    };
+    // Held to the full buffer too, so that a fault of small buffers cannot hide in all three ways.
+    const std::vector<std::string> whole = read_whole(buffer_size);
+    Check(whole == read_whole(TextInputFile::kBufferSize));
     {
         TextInputFile input(file.path(), buffer_size);
         std::string_view line;

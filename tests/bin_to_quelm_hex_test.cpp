@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,17 +214,59 @@ TEST(BinToQuelmHex, AFullDiskLeavesReadyAndTheErrorCode) {
     EXPECT_EQ(status.last(), "Готово!");  // the buffered lines reach the disk at closing
 }
 
+#if !defined(_WIN32)
+// While it lives, this process's writes past a file size fail (EFBIG, reported as a full disk):
+// a disk that fills up at an exact point, with no small file system to mount.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0 || bytes > saved_.rlim_max) return;
+        saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // or the signal ends the process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        if (saved_handler_ == SIG_ERR) return;
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, saved_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return set_; }
+
+  private:
+    rlimit saved_{};
+    void (*saved_handler_)(int) = SIG_ERR;
+    bool set_ = false;
+};
+#endif
+
 TEST(BinToQuelmHex, AFailureMidwayKeepsWhatWasWritten) {
-    SKIP_UNLESS_POSIX("no device that is always full");
-    // More than a buffer of records, so the write fails while blocks are still being converted.
+    SKIP_UNLESS_POSIX("no file size limit to make a write fail at a chosen point");
+#if !defined(_WIN32)
+    // Four blocks, the disk filling up among the records of the third: the per cents of the first
+    // two stay shown, no "Готово!" follows, and the output keeps exactly what reached the disk.
     TempDir dir;
-    testing::WriteFile(dir / "in.bin", Repeat(4 * 65536, 0x00));
+    const Bytes input = Repeat(4 * 65536, 0x00);
+    const std::string complete = Convert(input, kDefaults).text;
+    testing::WriteFile(dir / "in.bin", input);
+    const std::size_t fills_at = complete.size() * 5 / 8;
     RecordingStatusLine status;
     const auto job =
-        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", "/dev/full", status);
-    EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kDiskFull);
-    for (const auto& text : status.texts())
-        EXPECT_NE(text, "Готово!");
+        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", dir / "out.hex", status);
+    {
+        FileSizeLimit limit(fills_at);
+        if (!limit.set()) GTEST_SKIP() << "cannot limit the size of files written here";
+        EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kDiskFull);
+    }
+    EXPECT_EQ(status.texts(), (std::vector<std::string>{"Выполнено 25 %", "Выполнено 50 %"}));
+    const std::string written = testing::ReadText(dir / "out.hex");
+    EXPECT_EQ(written.size(), fills_at);  // the last write went as far as the disk let it
+    EXPECT_TRUE(complete.starts_with(written)) << "the kept part is not the output's beginning";
+    EXPECT_EQ(testing::ReadBytes(dir / "in.bin"), input);
+#endif
 }
 
 }  // namespace

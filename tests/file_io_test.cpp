@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "ab\x1A"
                                     "cd",
                                     {"ab"}},
+                      // A dropped CR is a byte of its line, so a Ctrl-Z after it is inside it.
+                      TextRulesCase{"CtrlZAfterDroppedCr",
+                                    "ab\r\x1A"
+                                    "cd\nef\n",
+                                    {"ab", "ef"}},
+                      TextRulesCase{"CtrlZAfterLoneCrAtLineStart",
+                                    "\r\x1A"
+                                    "cd\nef\n",
+                                    {"", "ef"}},
                       TextRulesCase{"HighBytesKept", "\xC0\xFF\x7F\n", {"\xC0\xFF\x7F"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -96,6 +105,14 @@ TEST(TextInputFile, CrLfSplitAcrossBufferRefill) {
     // The CR is the buffer's last byte and its LF the first byte of the next read.
     const std::string first(TextInputFile::kBufferSize - 1, 'a');
     WriteFile(dir / "in.txt", first + "\r\nb\n");
+    EXPECT_EQ(LinesOf(dir / "in.txt"), (std::vector<std::string>{first, "b"}));
+}
+
+TEST(TextInputFile, CtrlZFirstInARefillEndsOnlyItsLine) {
+    TempDir dir;
+    // The line fills the buffer, so its Ctrl-Z is the first byte of the next read.
+    const std::string first(TextInputFile::kBufferSize, 'a');
+    WriteFile(dir / "in.txt", first + "\x1A" + "dropped\nb\n");
     EXPECT_EQ(LinesOf(dir / "in.txt"), (std::vector<std::string>{first, "b"}));
 }
 

@@ -34,6 +34,35 @@ TEST(PercentText, ChangesExactlyWhenThePerCentDoes) {
     }
 }
 
+// The dump writer takes inputs of any size: the per cent stays exact up to the largest 64-bit
+// count, where consumed * 100 no longer fits 64 bits.
+TEST(PercentText, IsExactForAny64BitSize) {
+    constexpr std::uint64_t kLargest = UINT64_MAX;
+    constexpr std::uint64_t kLargestFile = INT64_MAX;  // as large as a file can be
+    EXPECT_EQ(Percent(kLargest, kLargest), "Выполнено 100 %");
+    EXPECT_EQ(Percent(kLargest, kLargest - 1), "Выполнено 99 %");
+    EXPECT_EQ(Percent(kLargest, kLargest / 2), "Выполнено 49 %");
+    EXPECT_EQ(Percent(kLargest, 184467440737095516), "Выполнено 0 %");
+    EXPECT_EQ(Percent(kLargest, 184467440737095517), "Выполнено 1 %");
+    EXPECT_EQ(Percent(kLargestFile, kLargestFile), "Выполнено 100 %");
+    EXPECT_EQ(Percent(kLargestFile, 9131138316486228048), "Выполнено 98 %");
+    EXPECT_EQ(Percent(kLargestFile, 9131138316486228049), "Выполнено 99 %");
+
+    for (std::uint64_t total : {kLargest, kLargest - 1, kLargestFile, kLargest / 100 + 1}) {
+        PercentText text(total);
+        for (std::uint64_t p = 1; p <= 100; ++p) {
+            // The first count that shows p: p * total / 100 rounded up, formed without overflow.
+            const std::uint64_t first = total / 100 * p + (total % 100 * p + 99) / 100;
+            const std::string before = "Выполнено " + std::to_string(p - 1) + " %";
+            const std::string at = "Выполнено " + std::to_string(p) + " %";
+            ASSERT_EQ(text.For(first - 1), before) << p << " % of " << total;
+            ASSERT_EQ(text.For(first), at) << p << " % of " << total;
+            ASSERT_EQ(Percent(total, first - 1), before) << p << " % of " << total;
+            ASSERT_EQ(Percent(total, first), at) << p << " % of " << total;
+        }
+    }
+}
+
 TEST(LineCountText, WritesTheCount) {
     LineCountText text;
     EXPECT_EQ(text.Next(), "Обработано 1 строк");

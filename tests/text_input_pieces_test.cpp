@@ -101,14 +101,45 @@ const std::string kTexts[] = {
     "dropped\x1A"
     "ends\nnever read\n",
     "short\r\n0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF\r",
+    // A Ctrl-Z right after a dropped CR, or as the first byte of a refill (at 16 and 21 for the
+    // buffers below), lies inside its line: it ends the line, not the text.
+    "ab\r\x1A"
+    "cd\nef\n",
+    "\r\x1A"
+    "cd\nef\n",
+    "0123456789ABCDEF\x1A"
+    "dropped\nkept\n",
+    "0123456789ABCDEF01234\x1A"
+    "dropped\nkept\n",
+    "0123456789ABCDE\r\x1A"
+    "dropped\nkept\n",
+    "0123456789ABCDEF01234\r\x1A"
+    "dropped\nkept\n",
 };
 
+constexpr std::size_t kBufferSizes[] = {1, 2, 3, 7, 16, TextInputFile::kBufferSize};
+
+// Lines read whole do not depend on the buffer: every size gives what the full buffer gives.
+TEST(TextInputWholeLines, AreTheSameForEveryBufferSize) {
+    TempDir dir;
+    for (const std::string& text : kTexts) {
+        WriteFile(dir / "in.txt", text);
+        const auto whole = WholeLines(dir / "in.txt", TextInputFile::kBufferSize);
+        for (std::size_t buffer_size : kBufferSizes) {
+            EXPECT_EQ(WholeLines(dir / "in.txt", buffer_size), whole)
+                << ::testing::PrintToString(text) << " buffer " << buffer_size;
+        }
+    }
+}
+
+// The lines read whole with the full buffer are what the shorter ways are held to, so that a fault
+// that shows only with small buffers cannot hide by showing in both ways alike.
 TEST(TextInputLineStarts, AreTheWholeLinesCutShort) {
     TempDir dir;
     for (const std::string& text : kTexts) {
         WriteFile(dir / "in.txt", text);
-        for (std::size_t buffer_size : {1, 2, 3, 7, 16, 64 * 1024}) {
-            const auto whole = WholeLines(dir / "in.txt", buffer_size);
+        const auto whole = WholeLines(dir / "in.txt", TextInputFile::kBufferSize);
+        for (std::size_t buffer_size : kBufferSizes) {
             for (std::size_t max_chars : {0, 1, 2, 9, 41, 1000}) {
                 std::vector<std::string> cut;
                 for (const auto& line : whole)
@@ -125,12 +156,13 @@ TEST(TextInputLinePieces, MakeTheWholeLinesUpToWhereTheSinkStops) {
     TempDir dir;
     for (const std::string& text : kTexts) {
         WriteFile(dir / "in.txt", text);
-        for (std::size_t buffer_size : {1, 2, 3, 7, 16, 64 * 1024}) {
-            const auto whole = WholeLines(dir / "in.txt", buffer_size);
+        const auto whole = WholeLines(dir / "in.txt", TextInputFile::kBufferSize);
+        for (std::size_t buffer_size : kBufferSizes) {
             for (std::size_t max_chars :
                  std::initializer_list<std::size_t>{1, 2, 9, 41, SIZE_MAX}) {
                 const auto pieces = LinesInPieces(dir / "in.txt", buffer_size, max_chars);
-                ASSERT_EQ(pieces.size(), whole.size()) << ::testing::PrintToString(text);
+                ASSERT_EQ(pieces.size(), whole.size())
+                    << ::testing::PrintToString(text) << " buffer " << buffer_size;
                 for (std::size_t i = 0; i < whole.size(); ++i) {
                     const std::size_t kept = std::min(max_chars, whole[i].size());
                     EXPECT_EQ(pieces[i].substr(0, kept), whole[i].substr(0, kept));

@@ -76,6 +76,24 @@ FileIdentity IdentityOf(const struct stat& info) {
 constexpr const char* kStandardInputName = "standard input";
 constexpr const char* kStandardOutputName = "standard output";
 
+// Locks the whole of a regular file for as long as this opening of it lasts: shared on an input,
+// exclusive on an output, as the sharing modes do on Windows. Unlike the device and inode check,
+// the lock sees the input reached through another mount of the same file system (a network share
+// mounted twice, a FUSE view), and it sees other programs that lock the file. Returns false when
+// another opening holds a lock against it; a file system that takes no locks is used without them.
+bool LockWholeFile(int fd, const struct stat& info, short type) {
+#if defined(F_OFD_SETLK)
+    if (!S_ISREG(info.st_mode)) return true;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;  // from the start, with no length: however far the file grows
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+#else
+    static_cast<void>(fd), static_cast<void>(info), static_cast<void>(type);
+    return true;
+#endif
+}
+
 }  // namespace
 
 void NativeFile::Release() noexcept {
@@ -106,18 +124,23 @@ NativeFile NativeFile::OpenInput(const std::string& path) {
         }
         ThrowErrno(IoOperation::kOpen, path);
     }
-    return NativeFile(fd, path);
+    NativeFile file(fd, path);
+    if (!LockWholeFile(fd, StatusOf(file.handle_, IoOperation::kOpen, path), F_RDLCK)) {
+        throw IoError(io_code::kSharingViolation, IoOperation::kOpen, path);
+    }
+    return file;
 }
 
 NativeFile NativeFile::CreateOutput(const std::string& path, FileKind, const FileIdentity& input) {
     // Nothing on POSIX stops a second opening of the input, so the output is opened without
-    // truncating, compared with the input, and only then truncated: an output that turns out to
-    // be the input is refused before a byte of it is lost.
+    // truncating, compared with the input, locked, and only then truncated: an output that turns
+    // out to be the input, or that another program holds locked, is refused before a byte of it
+    // is lost.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) ThrowErrno(IoOperation::kCreate, path);
     NativeFile file(fd, path);
     const struct stat info = StatusOf(file.handle_, IoOperation::kCreate, path);
-    if (IdentityOf(info) == input) {
+    if (IdentityOf(info) == input || !LockWholeFile(fd, info, F_WRLCK)) {
         throw IoError(io_code::kSharingViolation, IoOperation::kCreate, path);
     }
     if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
