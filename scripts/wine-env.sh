@@ -12,7 +12,8 @@ start_wine() {
     export LC_ALL=C.UTF-8
     mkdir -p "$WINEPREFIX"
     trap stop_wine EXIT
-    wineserver -p
+    # A server already running for this prefix (a developer's own) serves as well.
+    wineserver -p 2>/dev/null || true
     setsid wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
