@@ -92,15 +92,16 @@ struct PairSums {
     }
 };
 
-// Sixteen characters at a time (callgrind: about 60 instructions a record of 16 bytes instead
+// Sixteen characters at a time (callgrind: about 155 instructions a record of 16 bytes instead
 // of 320 a pair at a time).
 bool DigitsSumToZero(std::string_view pairs) {
     constexpr std::size_t kBlock = 16;
     PairSums sums;
     if (pairs.size() >= kBlock && pairs.size() % 2 == 0) {
         // Straight from the line, the last block overlapping the one before it, its lanes
-        // already counted turned into '0's (callgrind: 159 instructions a record of 16 bytes
-        // through a copy on the stack, 106 without).
+        // already counted turned into '0's: no copy on the stack (callgrind: 159 instructions
+        // a record of 16 bytes with it, 155 without; adding up the data digits in the reader
+        // instead, 3 to 5 more a byte there, saved nothing).
         alignas(16) static constexpr std::uint8_t kKeep[2 * kBlock] = {
             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
             0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -304,11 +305,7 @@ void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view li
     });
 }
 
-void QuelmHexCheck::MarkStored(std::uint64_t line_number, std::int32_t count,
-                               std::int64_t address) {
-    if (count <= 0) return;
-    const StoredBytes::Overlap overlap = watch_.stored.Mark(address, count);
-    if (overlap.count == 0) return;
+void QuelmHexCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
     watch_.findings.Add(kOverlap, line_number, [&] {
         const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
         if (span == overlap.count)
