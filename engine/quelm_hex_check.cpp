@@ -58,32 +58,18 @@ std::uint32_t Pair(std::string_view line, std::size_t at) {
     return static_cast<std::uint32_t>(Digit(line[at]) * 16 + Digit(line[at + 1]));
 }
 
-// Whether the digit pairs of a whole record (without its colon: count to checksum, at most
-// kMaxPairChars characters) are all hexadecimal digits whose bytes sum to 0 modulo 256, as a
-// right checksum makes them.
-constexpr std::size_t kMaxPairChars = 2 * (4 + QuelmHexReader::kMaxRecordBytes + 1);
-
+// Whether the digit pairs of a whole record (without its colon: count to checksum) are all
+// hexadecimal digits whose bytes sum to 0 modulo 256, as a right checksum makes them.
 #if defined(__SSE2__)
-// Sixteen characters at a time (callgrind: about 60 instructions a record of 16 bytes instead
-// of 320 a pair at a time).
-bool DigitsSumToZero(std::string_view pairs) {
-    constexpr std::size_t kBlock = 16;
-    alignas(16) char chars[kMaxPairChars + kBlock - kMaxPairChars % kBlock];
-    std::memset(chars + kMaxPairChars - 2, '0', sizeof chars - kMaxPairChars + 2);  // add nothing
-    if (pairs.size() == kMaxPairChars) {
-        std::memcpy(chars, pairs.data(), kMaxPairChars);  // the common record, in fixed moves
-    } else {
-        std::memset(chars, '0', kMaxPairChars);
-        std::memcpy(chars, pairs.data(), pairs.size());
-    }
-    const __m128i case_bit = _mm_set1_epi8(0x20);
-    const __m128i high_lanes = _mm_set1_epi16(0x00FF);  // the first digit of each pair
+// Sums of the digit values of sixteen characters at a time, and whether all were digits.
+struct PairSums {
     __m128i valid = _mm_set1_epi8(-1);
-    __m128i high_sum = _mm_setzero_si128();
+    __m128i high_sum = _mm_setzero_si128();  // the first digit of each pair
     __m128i low_sum = _mm_setzero_si128();
-    for (std::size_t at = 0; at < pairs.size(); at += kBlock) {
-        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(chars + at));
-        const __m128i lower = _mm_or_si128(c, case_bit);
+
+    void Add(__m128i c) {
+        const __m128i high_lanes = _mm_set1_epi16(0x00FF);
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
                                             _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
         const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
@@ -96,11 +82,52 @@ bool DigitsSumToZero(std::string_view pairs) {
         low_sum = _mm_add_epi64(
             low_sum, _mm_sad_epu8(_mm_andnot_si128(high_lanes, value), _mm_setzero_si128()));
     }
-    if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
-    const __m128i sum = _mm_add_epi64(_mm_slli_epi64(high_sum, 4), low_sum);
-    const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) +
-                       static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
-    return (total & 0xFF) == 0;
+
+    bool SumToZero() const {
+        if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
+        const __m128i sum = _mm_add_epi64(_mm_slli_epi64(high_sum, 4), low_sum);
+        const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) +
+                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+        return (total & 0xFF) == 0;
+    }
+};
+
+// Sixteen characters at a time (callgrind: about 155 instructions a record of 16 bytes instead
+// of 320 a pair at a time).
+bool DigitsSumToZero(std::string_view pairs) {
+    constexpr std::size_t kBlock = 16;
+    PairSums sums;
+    if (pairs.size() >= kBlock && pairs.size() % 2 == 0) {
+        // Straight from the line, the last block overlapping the one before it, its lanes
+        // already counted turned into '0's: no copy on the stack (callgrind: 159 instructions
+        // a record of 16 bytes with it, 155 without; adding up the data digits in the reader
+        // instead, 3 to 5 more a byte there, saved nothing).
+        alignas(16) static constexpr std::uint8_t kKeep[2 * kBlock] = {
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        const char* chars = pairs.data();
+        std::size_t at = 0;
+        for (; at + kBlock <= pairs.size(); at += kBlock)
+            sums.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
+        if (at < pairs.size()) {
+            // An even overlap, so the first digit of each pair stays in an even lane.
+            const std::size_t counted = kBlock - (pairs.size() - at);
+            const __m128i keep =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + kBlock - counted));
+            const __m128i c =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pairs.size() - kBlock));
+            sums.Add(
+                _mm_or_si128(_mm_and_si128(keep, c), _mm_andnot_si128(keep, _mm_set1_epi8('0'))));
+        }
+        return sums.SumToZero();
+    }
+    alignas(16) char chars[kBlock];
+    std::memset(chars, '0', kBlock);          // adds nothing
+    if (pairs.size() > kBlock) return false;  // never: a record's pairs are even in number
+    std::memcpy(chars, pairs.data(), pairs.size());
+    sums.Add(_mm_load_si128(reinterpret_cast<const __m128i*>(chars)));
+    return sums.SumToZero();
 }
 #else
 bool DigitsSumToZero(std::string_view pairs) {
@@ -278,11 +305,7 @@ void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view li
     });
 }
 
-void QuelmHexCheck::MarkStored(std::uint64_t line_number, std::int32_t count,
-                               std::int64_t address) {
-    if (count <= 0) return;
-    const StoredBytes::Overlap overlap = watch_.stored.Mark(address, count);
-    if (overlap.count == 0) return;
+void QuelmHexCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
     watch_.findings.Add(kOverlap, line_number, [&] {
         const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
         if (span == overlap.count)
@@ -293,8 +316,7 @@ void QuelmHexCheck::MarkStored(std::uint64_t line_number, std::int32_t count,
     });
 }
 
-void QuelmHexCheck::KeepForSniffing(std::string_view line) {
-    if (head_.size() >= kSniffBytes) return;
+void QuelmHexCheck::KeepHead(std::string_view line) {
     head_.append(line);
     head_ += '\n';
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "format_sniffing.h"
 #include "image_bounds.h"
 #include "quelm_hex_reader.h"
 #include "read_watch.h"
@@ -42,8 +43,21 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     [[gnu::noinline]] bool ReportRecordShape(std::uint64_t line_number, std::string_view line,
                                              std::int32_t count);
     void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
-    void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address);
-    void KeepForSniffing(std::string_view line);
+    void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address) {
+        // Inline up to what is found (callgrind: 45 instructions a line as a call).
+        if (count <= 0) return;
+        const StoredBytes::Overlap overlap = watch_.stored.Mark(address, count);
+        if (overlap.count != 0) [[unlikely]]
+            ReportOverlap(line_number, overlap);
+    }
+    [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number,
+                                         const StoredBytes::Overlap& overlap);
+    void KeepForSniffing(std::string_view line) {
+        // Inline, as the head is soon full (callgrind: 18 instructions a line as a call).
+        if (head_.size() < kSniffBytes) [[unlikely]]
+            KeepHead(line);
+    }
+    void KeepHead(std::string_view line);
 
     ReadWatch& watch_;
     std::uint64_t end_record_line_ = 0;

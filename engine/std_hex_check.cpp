@@ -1,5 +1,9 @@
 #include "std_hex_check.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -56,24 +60,73 @@ struct ByteColumn {
 
 // The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
 // blank or hyphen, and no seventeenth byte after them.
-bool IsWriterColumn(std::string_view after_colon) {
-    constexpr std::size_t kLead = 2, kStride = 3;
-    constexpr std::size_t kEnd = kLead + kStride * kLineBytes - 1;  // after the last pair
-    if (after_colon.size() < kEnd || after_colon[0] != ' ' || after_colon[1] != ' ') return false;
-    int digits = 0;
-    for (std::size_t at = kLead; at < kEnd; at += kStride) {
-        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
-                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
-        if (at + 2 < kEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-') return false;
-    }
-    if (digits < 0) return false;
-    return after_colon.size() < kEnd + 2 || after_colon[kEnd] != ' ' ||
-           !IsHex(after_colon[kEnd + 1]);
+constexpr std::size_t kWriterLead = 2, kWriterStride = 3;
+constexpr std::size_t kWriterEnd = kWriterLead + kWriterStride * kLineBytes - 1;  // after the pairs
+
+// Nothing after the sixteenth pair that reads as a seventeenth byte.
+bool EndsAfterSixteen(std::string_view after_colon) {
+    return after_colon.size() < kWriterEnd + 2 || after_colon[kWriterEnd] != ' ' ||
+           !IsHex(after_colon[kWriterEnd + 1]);
 }
 
-ByteColumn ReadByteColumn(std::string_view after_colon) {
+bool IsWriterColumnOnePairAtATime(std::string_view after_colon) {
+    if (after_colon.size() < kWriterEnd || after_colon[0] != ' ' || after_colon[1] != ' ')
+        return false;
+    int digits = 0;
+    for (std::size_t at = kWriterLead; at < kWriterEnd; at += kWriterStride) {
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
+                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
+        if (at + 2 < kWriterEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-')
+            return false;
+    }
+    return digits >= 0 && EndsAfterSixteen(after_colon);
+}
+
+// pairs_read: the reader took the sixteen pairs from the writer's places, so they are digits
+// and only the separators between them are left to look at: sixteen places at a time
+// (callgrind, dump-to-bin of a 2 MiB image: 127.9M instructions with every place looked at
+// sixteen at a time, 120.8M with only the separators).
+bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
+#if defined(__SSE2__)
+    if (!pairs_read) return IsWriterColumnOnePairAtATime(after_colon);
+    constexpr std::size_t kBlock = 16, kBlocks = 3;
+    static_assert(kBlock * kBlocks < kWriterEnd);  // what follows is a pair's digits
+    if (after_colon.size() < kWriterEnd) return false;
+    using Lanes = std::array<std::uint8_t, kBlock * kBlocks>;
+    struct Places {
+        alignas(16) Lanes digit{};   // a pair's digit: already known
+        alignas(16) Lanes hyphen{};  // between pairs: a blank or a hyphen
+    };
+    static constexpr Places kPlaces = [] {
+        Places places;
+        for (std::size_t at = kWriterLead; at < kBlock * kBlocks; ++at) {
+            const bool between = (at - kWriterLead) % kWriterStride == kWriterStride - 1;
+            (between ? places.hyphen : places.digit)[at] = 0xFF;
+        }
+        return places;
+    }();
+    __m128i fits = _mm_set1_epi8(-1);
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+        const auto lanes = [&](const Lanes& places) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(places.data() + block * kBlock));
+        };
+        const __m128i c =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(after_colon.data() + block * kBlock));
+        const __m128i hyphen =
+            _mm_and_si128(lanes(kPlaces.hyphen), _mm_cmpeq_epi8(c, _mm_set1_epi8('-')));
+        fits = _mm_and_si128(fits, _mm_or_si128(_mm_or_si128(lanes(kPlaces.digit), hyphen),
+                                                _mm_cmpeq_epi8(c, _mm_set1_epi8(' '))));
+    }
+    return _mm_movemask_epi8(fits) == 0xFFFF && EndsAfterSixteen(after_colon);
+#else
+    static_cast<void>(pairs_read);
+    return IsWriterColumnOnePairAtATime(after_colon);
+#endif
+}
+
+ByteColumn ReadByteColumn(std::string_view after_colon, bool pairs_read) {
     ByteColumn column;
-    if (IsWriterColumn(after_colon)) return {kLineBytes, 0};
+    if (IsWriterColumn(after_colon, pairs_read)) return {kLineBytes, 0};
     std::size_t at = 0;
     while (at < after_colon.size() && IsBlankChar(after_colon[at]))
         ++at;
@@ -114,6 +167,16 @@ bool IsPlainAddress(std::string_view text) {
     return significant <= 8;
 }
 
+// The common address: up to eight digits with nothing around them, which needs no trimming
+// (callgrind, dump-to-bin of a 2 MiB image: 120.8M instructions trimming every address, 117.7M).
+bool IsBareAddress(std::string_view text) {
+    if (text.empty() || text.size() > 8) return false;
+    int digits = 0;
+    for (char c : text)
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+    return digits >= 0;
+}
+
 }  // namespace
 
 StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch), reader_(reader) {
@@ -131,13 +194,9 @@ bool StdHexCheck::Take(std::string_view piece) {
     return reader_wants_ || keeps;
 }
 
-void StdHexCheck::EndLine() {
-    if (head_.size() < kSniffBytes) {
-        head_ += Line();
-        head_ += '\n';
-    }
-    kept_size_ = 0;
-    reader_wants_ = true;
+void StdHexCheck::KeepHead() {
+    head_ += Line();
+    head_ += '\n';
 }
 
 void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
@@ -151,18 +210,20 @@ void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
 }
 
 void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
-                           std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes) {
+                           std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
+                           bool pairs_read) {
     const std::string_view line = Line();
     const std::size_t colon = line.find(StdHexReader::kColon);
-    const std::string_view before = Trimmed(line.substr(0, colon));
-    if (!IsPlainAddress(before)) {
+    if (const std::string_view before = line.substr(0, colon);
+        !IsBareAddress(before) && !IsPlainAddress(Trimmed(before))) {
         watch_.findings.Add(kAddressText, line_number, [&] {
             return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
-                   " is read from the digits in " + Quoted(before);
+                   " is read from the digits in " + Quoted(Trimmed(before));
         });
     }
-    const ByteColumn column =
-        colon == std::string::npos ? ByteColumn{} : ReadByteColumn(line.substr(colon + 1));
+    const ByteColumn column = colon == std::string::npos
+                                  ? ByteColumn{}
+                                  : ReadByteColumn(line.substr(colon + 1), pairs_read);
     if (column.held < kLineBytes) {
         watch_.findings.Add(kShort, line_number, [&] {
             const auto added = bytes.subspan(static_cast<std::size_t>(column.held));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "format_sniffing.h"
 #include "image_bounds.h"
 #include "line_sink.h"
 #include "read_watch.h"
@@ -29,7 +30,8 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     bool Take(std::string_view piece) override;
     void OnSkipped(std::uint64_t line_number, bool has_colon) override;
     void OnStored(std::uint64_t line_number, std::int32_t address,
-                  std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes) override;
+                  std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
+                  bool pairs_read) override;
 
     // The reader refused a line: the conversion stops there.
     void Refused(const DataOutsideImage& refusal);
@@ -41,7 +43,14 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     // Enough of a line for an address and a byte column of more than sixteen bytes.
     static constexpr std::size_t kKeptChars = 256;
 
-    void EndLine();
+    void EndLine() {
+        // Inline, as the head is soon full (callgrind: 21 instructions a line as a call).
+        if (head_.size() < kSniffBytes) [[unlikely]]
+            KeepHead();
+        kept_size_ = 0;
+        reader_wants_ = true;
+    }
+    void KeepHead();
     std::string_view Line() const { return {kept_.data(), kept_size_}; }
 
     ReadWatch& watch_;

@@ -167,7 +167,7 @@ void StdHexReader::Finish() {
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
-    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_);
+    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_, decoded);
 }
 
 }  // namespace binquelm

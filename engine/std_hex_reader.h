@@ -34,8 +34,10 @@ class StdHexReader final : public LineSink {
         // The line stored nothing: it has no colon, or no digit before its first colon.
         virtual void OnSkipped(std::uint64_t line_number, bool has_colon) = 0;
         // The line's sixteen bytes were laid at address; those below offset 0 were dropped.
+        // pairs_read: they were read in the dump writer's layout, from sixteen digit pairs
+        // starting two characters after the first colon, three characters apart.
         virtual void OnStored(std::uint64_t line_number, std::int32_t address,
-                              std::span<const std::uint8_t, kLineBytes> bytes) = 0;
+                              std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) = 0;
     };
 
     // Fills the whole image with 0xFF.

@@ -5,21 +5,8 @@
 
 namespace binquelm {
 
-StoredBytes::Overlap StoredBytes::Mark(std::int64_t first, std::int64_t count) {
+StoredBytes::Overlap StoredBytes::MarkSpan(std::int64_t first, std::int64_t count) {
     Overlap overlap;
-    // A line's bytes mostly fall in one word and land on bytes not stored before.
-    const auto bit = static_cast<int>(first % kWordBits);
-    if (bit + count <= kWordBits && count < kWordBits) {
-        std::uint64_t& word = words_[static_cast<std::size_t>(first / kWordBits)];
-        const std::uint64_t mask = ((1ull << count) - 1) << bit;
-        const std::uint64_t old = word & mask;
-        word |= mask;
-        if (old == 0) return overlap;
-        overlap.first = first - bit + std::countr_zero(old);
-        overlap.last = first - bit + kWordBits - 1 - std::countl_zero(old);
-        overlap.count = static_cast<std::uint64_t>(std::popcount(old));
-        return overlap;
-    }
     const std::int64_t end = first + count;
     for (std::int64_t at = first; at < end;) {
         const auto word = static_cast<std::size_t>(at / kWordBits);

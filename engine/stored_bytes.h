@@ -27,7 +27,23 @@ class StoredBytes {
     StoredBytes() : words_(kMemoryImageSize / kWordBits) {}
 
     // Marks count bytes from first (all within the image) as stored.
-    Overlap Mark(std::int64_t first, std::int64_t count);
+    Overlap Mark(std::int64_t first, std::int64_t count) {
+        // Inline for the common line: its bytes fall in one word and land on bytes not stored
+        // before (callgrind: 51 instructions a line out of line, with the overlap worked out).
+        constexpr std::uint64_t kBits = kWordBits;
+        const auto at = static_cast<std::uint64_t>(first);
+        const auto bits = static_cast<std::uint64_t>(count);
+        const std::uint64_t bit = at % kBits;
+        if (bits < kBits && bit + bits <= kBits) {
+            std::uint64_t& word = words_[at / kBits];
+            const std::uint64_t mask = ((1ull << bits) - 1) << bit;
+            if ((word & mask) == 0) {
+                word |= mask;
+                return {};
+            }
+        }
+        return MarkSpan(first, count);
+    }
 
     std::uint64_t Count() const;
     // The stored bytes as merged ranges, lowest first.
@@ -35,6 +51,7 @@ class StoredBytes {
 
   private:
     static constexpr std::int64_t kWordBits = 64;
+    Overlap MarkSpan(std::int64_t first, std::int64_t count);
     std::vector<std::uint64_t> words_;
 };
 

@@ -121,6 +121,38 @@ TEST(QuelmHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         ExpectListed(TextKind::kQuelmHex, c.name, CrLfLines(c.lines), c.listed);
 }
 
+// Records of every count, so that each way the line falls into blocks of characters is read:
+// a right one lists nothing, one byte changed a wrong checksum, a non-digit anywhere that.
+TEST(QuelmHexCheck, RecordsOfEveryCountAreLookedAtWhole) {
+    for (int count = 1; count <= 16; ++count) {
+        std::string body = IntToHexEven(count) + "004000";
+        for (int k = 0; k < count; ++k)
+            body += IntToHexEven((k * 37 + count) & 0xFF);
+        const std::string record = ":" + body + HexChecksum(body);
+        const std::string name = "count " + std::to_string(count);
+        ExpectListed(TextKind::kQuelmHex, name, CrLfLines({record, kEnd}), {});
+
+        std::string changed = record;
+        changed[changed.size() - 3] = changed[changed.size() - 3] == '0' ? '1' : '0';
+        ExpectListed(TextKind::kQuelmHex, name + ", last data digit changed",
+                     CrLfLines({changed, kEnd}), {{1, "checksum"}});
+        for (std::size_t at = 1; at < record.size(); ++at) {
+            std::string not_digit = record;
+            not_digit[at] = 'G';
+            const auto findings = Check(TextKind::kQuelmHex, CrLfLines({not_digit, kEnd}));
+            // In the first three digits of the address 0040 it makes one below 0, which the
+            // read refuses before any check.
+            const bool in_address = at >= 3 && at < 6;
+            const std::string says =
+                in_address ? "outside the 2 MiB image" : "is not a hexadecimal digit";
+            bool listed = false;
+            for (const auto& finding : findings)
+                listed |= finding.text.find(says) != std::string::npos;
+            EXPECT_TRUE(listed) << name << ", 'G' at column " << at + 1;
+        }
+    }
+}
+
 const std::string kDumpLine =
     "000000:  48 65 6C 6C 6F 2C 20 77-6F 72 6C 64 21 00 01 02   Hello, world!...";
 
@@ -170,6 +202,21 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
     };
     for (const auto& c : cases)
         ExpectListed(TextKind::kHexDump, c.name, CrLfLines(c.lines), c.listed);
+}
+
+// The dump writer's layout with one place other than a blank or hyphen, which the read takes all
+// the same: the bytes are counted as a strict reader counts them, up to that place.
+TEST(StdHexCheck, TheWritersLayoutNeedsBlanksOrHyphensBetweenItsPairs) {
+    ExpectListed(TextKind::kHexDump, "a hyphen before the first pair",
+                 CrLfLines({"000000:- " + kDumpLine.substr(9)}),
+                 {{1, "holds 0 bytes; the read adds 16 more"}});
+    for (int pair = 1; pair < 16; ++pair) {
+        std::string line = kDumpLine;
+        line[9 + 3 * pair - 1] = '_';
+        ExpectListed(TextKind::kHexDump, "'_' before pair " + std::to_string(pair + 1),
+                     CrLfLines({line}),
+                     {{1, "holds " + std::to_string(pair) + (pair == 1 ? " byte;" : " bytes;")}});
+    }
 }
 
 // A file of another kind gets one finding that says what it seems to be, not one a line.
