@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "Unit2.h"
 #include "conversion_job.h"
 #include "vcl/application.h"
+#include "vcl/qt/native.h"
 
 extern char** environ;
 
@@ -76,12 +76,11 @@ double TimeCli(const fs::path& input, const fs::path& output) {
 
 // From the press of "Start" until the window has painted the last status text.
 double TimeWindow(const fs::path& input, const fs::path& output) {
-    Form1->Edit1->setText(QString::fromStdString(input.string()));
-    Form1->Edit2->setText(QString::fromStdString(output.string()));
+    Form1->Edit1->SetText(input.string());
+    Form1->Edit2->SetText(output.string());
     const auto start = Clock::now();
-    Form1->Button3->click();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    Form1->Button3->Click();
+    vcl::Application->ProcessMessages();
     return Seconds(Clock::now() - start);
 }
 
@@ -118,8 +117,8 @@ int main(int argc, char** argv) {
     vcl::TApplication application(qt_argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1)) return 1;
+    Form1->Show();
+    if (!QTest::qWaitForWindowExposed(vcl::qt::WidgetOf(*Form1))) return 1;
     Form1->RadioGroup1->SetItemIndex(2);
 
     const fs::path dir = fs::temp_directory_path() / "binquelm-bench";
@@ -156,7 +155,7 @@ int main(int argc, char** argv) {
     std::printf("  window / cli  %.3f  (fastest: %.3f)\n", Median(window) / Median(cli),
                 *std::min_element(window.begin(), window.end()) /
                     *std::min_element(cli.begin(), cli.end()));
-    std::printf("  status line   %s\n  outputs       %s\n", qPrintable(Form1->Label3->Caption()),
+    std::printf("  status line   %s\n  outputs       %s\n", Form1->Label3->Caption().c_str(),
                 same ? "identical" : "DIFFER");
     return same ? 0 : 1;
 }

@@ -1,32 +1,29 @@
 #pragma once
 
-#include <QWidget>
 #include <memory>
+#include <string>
+#include <string_view>
 
-#include "vcl/file_dialogs.h"
-#include "vcl/file_name_edit.h"
-#include "vcl/radio_group.h"
-#include "vcl/speed_button.h"
+#include "vcl/controls.h"
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
 #include "vcl/status_label.h"
-
-class QLabel;
-class QPushButton;
 
 // The main window: choose a direction, name the input and output files, start the conversion.
 // Its bottom line is the status line the conversion reports on.
-class TForm1 : public QWidget {
+class TForm1 : public vcl::TForm {
   public:
     TForm1();
 
     vcl::TRadioGroup* RadioGroup1;
-    QPushButton* Button1;  // "Options", for Quelm hex output only
-    QLabel* Label1;
+    vcl::TButton* Button1;  // "Options", for Quelm hex output only
+    vcl::TLabel* Label1;
     vcl::TEdit* Edit1;
     vcl::TSpeedButton* SpeedButton1;
-    QLabel* Label2;
+    vcl::TLabel* Label2;
     vcl::TEdit* Edit2;
     vcl::TSpeedButton* SpeedButton2;
-    QPushButton* Button3;  // "Start"
+    vcl::TButton* Button3;  // "Start"
     vcl::TStatusLabel* Label3;
     std::unique_ptr<vcl::TOpenDialog> OpenDialog1;
     std::unique_ptr<vcl::TSaveDialog> SaveDialog1;
@@ -42,5 +39,6 @@ extern TForm1* Form1;
 
 // The output name the save dialog's confirmed name becomes for a direction: without a full stop
 // among its last four characters it gets ".hex" (text output) or ".bin" (binary output); ending
-// in a lone full stop, it gets "hex" or "bin"; otherwise, or with no direction, it stays.
-QString CompletedOutputName(const QString& name, int direction);
+// in a lone full stop, it gets "hex" or "bin"; otherwise, or with no direction, it stays. Names
+// are UTF-8; characters are counted as the platform's file names count them, in UTF-16 units.
+std::string CompletedOutputName(std::string_view name, int direction);

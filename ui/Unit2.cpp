@@ -1,61 +1,37 @@
 #include "Unit2.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QPushButton>
-#include <algorithm>
-
 #include "Unit1.h"
-#include "vcl/application.h"
-#include "vcl/form_position.h"
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr QSize kClientSize(215, 144);
-
-// At least the designed size, wide enough for the whole caption in the font at hand.
-QCheckBox* NewCheckBox(const QString& caption, const QRect& designed, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setGeometry(designed);
-    box->resize(std::max(designed.width(), box->sizeHint().width()), designed.height());
-    return box;
-}
+// Designed at 460, 114, a place never used: the dialog is centred over the main window first.
+constexpr vcl::TPoint kDesignedPosition{460, 114};
+constexpr vcl::TSize kClientSize{215, 144};
 
 }  // namespace
 
 TForm2::TForm2()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-    setWindowTitle("Опции \"сжатия\"");
-    setFixedSize(kClientSize);
+    : vcl::TForm("Опции \"сжатия\"", kDesignedPosition, kClientSize, vcl::TBorderStyle::kDialog) {
+    GroupBox1 = new vcl::TGroupBox(*this, {16, 8, 185, 81}, "Не выводить коды 0xFF:");
+    CheckBox1 = new vcl::TCheckBox(*GroupBox1, {8, 24, 121, 17}, "в конце сегментов");
+    CheckBox1->SetChecked(true);
+    CheckBox2 = new vcl::TCheckBox(*GroupBox1, {8, 48, 121, 17}, "в конце строк");
+    Button1 = new vcl::TButton(*this, {120, 104, 81, 25}, "Закрыть");
 
-    GroupBox1 = new QGroupBox("Не выводить коды 0xFF:", this);
-    GroupBox1->setGeometry(16, 8, 185, 81);
-    CheckBox1 = NewCheckBox("в конце сегментов", QRect(8, 24, 121, 17), GroupBox1);
-    CheckBox1->setChecked(true);
-    CheckBox2 = NewCheckBox("в конце строк", QRect(8, 48, 121, 17), GroupBox1);
-    Button1 = new QPushButton("Закрыть", this);
-    Button1->setGeometry(120, 104, 81, 25);
-    Button1->setAutoDefault(true);
-
-    setTabOrder(CheckBox1, CheckBox2);
-    setTabOrder(CheckBox2, Button1);
-    vcl::OnEvent(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    SetTabOrder({CheckBox1, CheckBox2, Button1});
+    Button1->OnClick = [this] { Button1Click(); };
 }
 
 void TForm2::Button1Click() {
-    hide();
+    Hide();
 }
 
-void TForm2::setVisible(bool visible) {
+void TForm2::Showing() {
     // The first time it shows, the dialog is centred over the main window; afterwards it shows
     // where the user left it.
-    if (visible && !placed_ && Form1 != nullptr) {
-        vcl::CentreOver(*this, *Form1);
-        placed_ = true;
-    }
-    QWidget::setVisible(visible);
+    if (placed_ || Form1 == nullptr) return;
+    SetPosition(vcl::CentredPosition(Form1->BoundsRect(), BoundsRect().Size()));
+    placed_ = true;
 }

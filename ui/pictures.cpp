@@ -1,9 +1,7 @@
 #include "pictures.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPixmap>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -11,7 +9,7 @@ namespace {
 // One character a pixel, in the 16 colours of the classic palette; '.' is transparent.
 struct PaletteEntry {
     char key;
-    QRgb colour;
+    std::uint32_t colour;
 };
 
 constexpr PaletteEntry kPalette[] = {
@@ -20,9 +18,9 @@ constexpr PaletteEntry kPalette[] = {
     {'G', 0xFF808080}, {'R', 0xFFFF0000}, {'L', 0xFF00FF00}, {'Y', 0xFFFFFF00},
     {'B', 0xFF0000FF}, {'F', 0xFFFF00FF}, {'C', 0xFF00FFFF}, {'W', 0xFFFFFFFF},
 };
-constexpr QRgb kTransparent = 0x00000000;
+constexpr std::uint32_t kTransparent = 0x00000000;
 
-constexpr QRgb ColourOf(char key) {
+constexpr std::uint32_t ColourOf(char key) {
     for (const auto& entry : kPalette) {
         if (entry.key == key) return entry.colour;
     }
@@ -118,64 +116,26 @@ constexpr bool IsSquare(const std::array<std::string_view, kSize>& rows) {
 static_assert(IsSquare(kOpenFile) && IsSquare(kSaveFile) && IsSquare(kApplication));
 
 template <std::size_t kSize>
-QImage ImageOf(const std::array<std::string_view, kSize>& rows) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
-    for (std::size_t y = 0; y < kSize; ++y) {
-        for (std::size_t x = 0; x < kSize; ++x) {
-            image.setPixel(static_cast<int>(x), static_cast<int>(y), ColourOf(rows[y][x]));
-        }
+vcl::TPicture PictureOf(const std::array<std::string_view, kSize>& rows) {
+    vcl::TPicture picture{kSize, kSize, {}};
+    picture.pixels.reserve(kSize * kSize);
+    for (const std::string_view row : rows) {
+        for (const char key : row)
+            picture.pixels.push_back(ColourOf(key));
     }
-    return image;
-}
-
-// The disabled form of a glyph, as classic buttons grey theirs: every dark pixel drawn as an
-// etched line, a highlight offset one pixel down and right under a shadow; light pixels vanish.
-QImage GreyedImage(const QImage& image) {
-    constexpr int kLightestInk = 0xC0;  // silver and brighter count as paper, not ink
-    constexpr QRgb kHighlight = 0xFFFFFFFF;
-    constexpr QRgb kShadow = 0xFF808080;
-    QImage greyed(image.size(), QImage::Format_ARGB32);
-    greyed.fill(kTransparent);
-    const auto is_ink = [&](int x, int y) {
-        const QRgb pixel = image.pixel(x, y);
-        return qAlpha(pixel) != 0 && qGray(pixel) < kLightestInk;
-    };
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (is_ink(x, y) && x + 1 < image.width() && y + 1 < image.height()) {
-                greyed.setPixel(x + 1, y + 1, kHighlight);
-            }
-        }
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (is_ink(x, y)) greyed.setPixel(x, y, kShadow);
-        }
-    }
-    return greyed;
-}
-
-QIcon GlyphIcon(const Glyph& rows) {
-    const QImage image = ImageOf(rows);
-    QIcon icon(QPixmap::fromImage(image));
-    icon.addPixmap(QPixmap::fromImage(GreyedImage(image)), QIcon::Disabled);
-    return icon;
+    return picture;
 }
 
 }  // namespace
 
-QIcon OpenFileGlyph() {
-    return GlyphIcon(kOpenFile);
+vcl::TPicture OpenFileGlyph() {
+    return PictureOf(kOpenFile);
 }
 
-QIcon SaveFileGlyph() {
-    return GlyphIcon(kSaveFile);
+vcl::TPicture SaveFileGlyph() {
+    return PictureOf(kSaveFile);
 }
 
-QIcon ApplicationIcon() {
-    return QIcon(QPixmap::fromImage(ApplicationIconImage()));
-}
-
-QImage ApplicationIconImage() {
-    return ImageOf(kApplication);
+vcl::TPicture ApplicationIcon() {
+    return PictureOf(kApplication);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pictures.h"
+#include "vcl/qt/native.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     }
     const QString app_id = QString::fromLocal8Bit(argv[1]);
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    const QImage art = ApplicationIconImage();
+    const QImage art = vcl::qt::ImageOf(ApplicationIcon());
 
     bool written = true;
     for (const int size : kThemeSizes) {

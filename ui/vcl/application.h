@@ -3,29 +3,42 @@
 // The application object of the two windows: its title, the forms it creates, the event loop and
 // the error box that every failure escaping an event handler reaches.
 
-#include <QApplication>
-#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-class QMessageBox;
+#include "forms.h"
+#include "picture.h"
 
 namespace vcl {
 
 // The executable's file name without its folder, cut at its first ".", with every character
-// after the first in lower case: "/opt/BINQUELM.EXE" gives "Binquelm".
-QString TitleFromExecutableName(const QString& path);
+// after the first in lower case: "/opt/BINQUELM.EXE" gives "Binquelm". Both separators, "/" and
+// "\", end a folder.
+std::string TitleFromExecutableName(std::string_view path);
 
-class TApplication : public QApplication {
+// Why the windows cannot be shown on this machine (no desktop session), or nullopt when they can.
+std::optional<std::string> MissingDesktop();
+
+class TApplication {
   public:
+    struct Native;  // the platform's side, defined by the backend
+
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     // Names the program's taskbar button and titles the error box.
-    const QString& Title() const { return title_; }
+    const std::string& Title() const { return title_; }
+
+    // The icon of every form, on the title bar and the taskbar.
+    void SetIcon(const TPicture& icon);
 
     // The first form created is the main form; the event loop ends when it is closed. Forms live
     // until the application ends.
@@ -35,10 +48,12 @@ class TApplication : public QApplication {
         reference = form.get();
         Adopt(std::move(form));
     }
-    QWidget* MainForm() const { return main_form_; }
+    TForm* MainForm() const { return main_form_; }
 
     // Shows the main form and runs the event loop until the main form is closed.
     int Run();
+    // Handles what is waiting in the event queue, then returns.
+    void ProcessMessages();
 
     // Runs an event handler; a failure escaping it is shown in the error box, and the program
     // carries on.
@@ -47,32 +62,28 @@ class TApplication : public QApplication {
     // The standard error box: stop icon, OK, the title, the failure's text ending in a full stop.
     void ShowException(const std::exception& failure);
 
+    // What an error box shows.
+    struct ErrorBox {
+        std::string title;
+        std::string text;
+    };
     // Replaces the modal run of the error box, e.g. to read it in a test. Empty: run it modally.
-    using ErrorBoxRunner = std::function<void(QMessageBox&)>;
+    using ErrorBoxRunner = std::function<void(const ErrorBox&)>;
     void SetErrorBoxRunner(ErrorBoxRunner runner) { error_box_runner_ = std::move(runner); }
 
-    bool notify(QObject* receiver, QEvent* event) override;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    Native& native() const { return *native_; }
 
   private:
-    void Adopt(std::unique_ptr<QWidget> form);
+    void Adopt(std::unique_ptr<TForm> form);
 
-    QString title_;
-    std::vector<std::unique_ptr<QWidget>> forms_;
-    QWidget* main_form_ = nullptr;
+    std::unique_ptr<Native> native_;
+    std::string title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* main_form_ = nullptr;
     ErrorBoxRunner error_box_runner_;
 };
 
 // The one application object, set while a TApplication exists.
 extern TApplication* Application;
-
-// Connects handler to sender's signal as an event handler (see TApplication::RunHandler).
-template <class Sender, class Signal, class Handler>
-void OnEvent(Sender* sender, Signal signal, Handler handler) {
-    QObject::connect(sender, signal, sender,
-                     [handler = std::move(handler)] { Application->RunHandler(handler); });
-}
 
 }  // namespace vcl

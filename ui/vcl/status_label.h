@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
 #include <chrono>
 #include <string>
 #include <string_view>
 
+#include "controls.h"
 #include "status_line.h"
 
 namespace vcl {
@@ -15,25 +15,33 @@ namespace vcl {
 // painted again, and immediate repaints are spaced to the screen's refresh: a text replaced sooner
 // could not be read anyway. Every text reaches the screen at the latest when the event loop runs
 // again, so the last one always shows.
-class TStatusLabel : public QWidget, public binquelm::StatusLine {
+class TStatusLabel : public TControl, public binquelm::StatusLine {
   public:
-    explicit TStatusLabel(QWidget* parent);
+    TStatusLabel(TWinControl& parent, const TBounds& bounds);
 
-    QString Caption() const { return QString::fromStdString(text_); }
+    const std::string& Caption() const { return text_; }
+
+    using StatusLine::Show;  // a text; TControl::Show() shows the label
+    using TControl::Show;
 
     void Display(std::string_view text, binquelm::Repaint repaint) override;
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Called by the platform each time it has painted the caption.
+    void Painted();
 
   private:
     using Clock = std::chrono::steady_clock;
 
+    // The platform's side.
+    void PostPaint();  // paint when the event loop runs again
+    void PaintNow(binquelm::Repaint which);
+    Clock::duration FrameInterval() const;
+
     void RepaintNow(Clock::time_point now);
 
-    std::string text_;  // UTF-8, as the engine gives it
+    std::string text_;
     bool on_screen_ = true;
-    bool update_posted_ = false;
+    bool paint_posted_ = false;
     binquelm::Repaint owed_ = binquelm::Repaint::kNone;
     Clock::time_point last_repaint_{};
     Clock::duration frame_interval_{};

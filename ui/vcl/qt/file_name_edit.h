@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-namespace vcl {
+namespace vcl::qt {
 
 // A one-line edit that takes a file dropped from the file manager as its whole text, the file's
 // full name. Anything else dropped is handled as by any edit.
-class TEdit : public QLineEdit {
+class FileNameEdit : public QLineEdit {
   public:
-    explicit TEdit(QWidget* parent) : QLineEdit(parent) {}
+    explicit FileNameEdit(QWidget* parent) : QLineEdit(parent) {}
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -16,4 +16,4 @@ class TEdit : public QLineEdit {
     void dropEvent(QDropEvent* event) override;
 };
 
-}  // namespace vcl
+}  // namespace vcl::qt

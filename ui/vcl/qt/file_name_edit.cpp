@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <optional>
 
-namespace vcl {
+namespace vcl::qt {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::optional<QString> DroppedFileName(const QMimeData* data) {
 
 }  // namespace
 
-void TEdit::dragEnterEvent(QDragEnterEvent* event) {
+void FileNameEdit::dragEnterEvent(QDragEnterEvent* event) {
     if (DroppedFileName(event->mimeData())) {
         event->acceptProposedAction();
         return;
@@ -29,7 +29,7 @@ void TEdit::dragEnterEvent(QDragEnterEvent* event) {
     QLineEdit::dragEnterEvent(event);
 }
 
-void TEdit::dragMoveEvent(QDragMoveEvent* event) {
+void FileNameEdit::dragMoveEvent(QDragMoveEvent* event) {
     if (DroppedFileName(event->mimeData())) {
         event->acceptProposedAction();
         return;
@@ -37,7 +37,7 @@ void TEdit::dragMoveEvent(QDragMoveEvent* event) {
     QLineEdit::dragMoveEvent(event);
 }
 
-void TEdit::dropEvent(QDropEvent* event) {
+void FileNameEdit::dropEvent(QDropEvent* event) {
     if (const auto name = DroppedFileName(event->mimeData())) {
         setText(*name);
         event->acceptProposedAction();
@@ -46,4 +46,4 @@ void TEdit::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -3,12 +3,12 @@
 #include <QIcon>
 #include <QToolButton>
 
-namespace vcl {
+namespace vcl::qt {
 
 // A raised button showing a small picture; it takes no keyboard focus.
-class TSpeedButton : public QToolButton {
+class SpeedButton : public QToolButton {
   public:
-    TSpeedButton(const QIcon& glyph, QWidget* parent);
+    SpeedButton(const QIcon& glyph, QWidget* parent);
 };
 
-}  // namespace vcl
+}  // namespace vcl::qt

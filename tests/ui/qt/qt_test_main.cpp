@@ -1,7 +1,10 @@
-// The UI tests run under one application object, on Qt's offscreen platform unless another is
+// The window tests run under one application object, on Qt's offscreen platform unless another is
 // asked for.
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
 
 #include "vcl/application.h"
 

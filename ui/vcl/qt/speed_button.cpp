@@ -1,6 +1,6 @@
 #include "speed_button.h"
 
-namespace vcl {
+namespace vcl::qt {
 
 namespace {
 
@@ -8,7 +8,7 @@ constexpr int kGlyphSize = 16;
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(const QIcon& glyph, QWidget* parent) : QToolButton(parent) {
+SpeedButton::SpeedButton(const QIcon& glyph, QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -16,4 +16,4 @@ TSpeedButton::TSpeedButton(const QIcon& glyph, QWidget* parent) : QToolButton(pa
     setIcon(glyph);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the window tests share, whichever backend stands under the layer.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "vcl/application.h"
+#include "vcl/dialogs.h"
+
+namespace binquelm::testing {
+
+// The title the error box of the test program carries: its executable's name, "ui_tests".
+inline constexpr const char* kTestProgramTitle = "ui_tests";
+
+// A user's actions, done the backend's way (a mouse click, or the message a click sends). Each
+// backend's tests define them.
+void ClickItem(vcl::TRadioGroup& group, int index);  // on the item's round mark
+void ClickButton(vcl::TButton& button);
+void ClickButton(vcl::TSpeedButton& button);
+// Shows a form and waits until it is the active window.
+void ShowAndActivate(vcl::TForm& form);
+// Whether the platform shows item index of a radio group as checked.
+bool ItemShownChecked(const vcl::TRadioGroup& group, int index);
+
+// Creates both windows as the program does, with the file dialogs and the error box replaced: a
+// file dialog answers with the next queued name (none queued: the user cancels), and an error box
+// is recorded instead of shown.
+class FormsTest : public ::testing::Test {
+  protected:
+    FormsTest();
+    ~FormsTest() override;
+
+    void ShowMainWindow() { ShowAndActivate(*Form1); }
+    // Runs what the event loop would run once the current handler returns.
+    static void ProcessEvents() { vcl::Application->ProcessMessages(); }
+
+    std::deque<std::optional<std::string>> dialog_answers;
+    std::vector<vcl::TFileDialogRequest> dialogs_seen;
+    std::vector<vcl::TApplication::ErrorBox> error_boxes;
+
+  private:
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+};
+
+}  // namespace binquelm::testing

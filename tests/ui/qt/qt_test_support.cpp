@@ -1,0 +1,36 @@
+// The user's actions of the shared window tests, done on Qt with the mouse.
+
+#include <QRadioButton>
+#include <QTest>
+
+#include "forms_test.h"
+#include "vcl/qt/native.h"
+
+namespace binquelm::testing {
+
+void ClickItem(vcl::TRadioGroup& group, int index) {
+    constexpr int kMarkCentre = 6;
+    QRadioButton* item = vcl::qt::RadioItem(group, index);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(kMarkCentre, item->height() / 2));
+}
+
+void ClickButton(vcl::TButton& button) {
+    QTest::mouseClick(vcl::qt::WidgetOf(button), Qt::LeftButton);
+}
+
+void ClickButton(vcl::TSpeedButton& button) {
+    QTest::mouseClick(vcl::qt::WidgetOf(button), Qt::LeftButton);
+}
+
+void ShowAndActivate(vcl::TForm& form) {
+    QWidget* window = vcl::qt::WidgetOf(form);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+bool ItemShownChecked(const vcl::TRadioGroup& group, int index) {
+    return vcl::qt::RadioItem(group, index)->isChecked();
+}
+
+}  // namespace binquelm::testing

@@ -1,0 +1,351 @@
+// What the Qt backend adds to the shared window tests: where the controls sit, the keyboard, the
+// Qt file dialogs and error box the window runs, drops from the file manager, and painting.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+#include "forms_test.h"
+#include "test_support.h"
+#include "vcl/qt/native.h"
+#include "vcl/qt/radio_group.h"
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace binquelm {
+namespace {
+
+using testing::FormsTest;
+using testing::TempDir;
+using vcl::qt::As;
+using vcl::qt::RadioItem;
+using vcl::qt::WidgetOf;
+
+constexpr const char* kBinaryFilter = "Binary files (*.bin)|*.bin|All files (*.*)|*.*";
+constexpr const char* kHexFilter = "Hex files (*.hex)|*.hex|All files (*.*)|*.*";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Records the status line's text each time it is painted.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(vcl::TStatusLabel& label) : label_(label) {
+        WidgetOf(label_)->installEventFilter(this);
+    }
+    std::vector<QString> painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == WidgetOf(label_) && event->type() == QEvent::Paint)
+            painted.push_back(Q(label_.Caption()));
+        return false;
+    }
+
+  private:
+    vcl::TStatusLabel& label_;
+};
+
+// What a test saw of a Qt file dialog the window ran.
+struct FileDialogSeen {
+    QFileDialog::AcceptMode accept_mode;
+    QFileDialog::FileMode file_mode;
+    QStringList name_filters;
+    QStringList shown_filters;  // as the user reads them, first shown first
+    QString first_shown_filter;
+    bool confirms_overwrite;
+    QString default_suffix;
+};
+
+// The window's own Qt file dialogs, read instead of run.
+class QtDialogs : public FormsTest {
+  protected:
+    QtDialogs() {
+        vcl::SetFileDialogRunner(nullptr);
+        vcl::qt::SetQtFileDialogRunner([this](QFileDialog& dialog) -> std::optional<QString> {
+            FileDialogSeen seen{dialog.acceptMode(),
+                                dialog.fileMode(),
+                                dialog.nameFilters(),
+                                {},
+                                {},
+                                !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                                dialog.defaultSuffix()};
+            if (const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+                for (int i = 0; i < types->count(); ++i)
+                    seen.shown_filters << types->itemText(i);
+                seen.first_shown_filter = types->currentText();
+            }
+            qt_dialogs_seen.push_back(seen);
+            if (dialog_answers.empty()) return std::nullopt;
+            const std::optional<std::string> answer = dialog_answers.front();
+            dialog_answers.pop_front();
+            return answer ? std::optional<QString>(Q(*answer)) : std::nullopt;
+        });
+    }
+    ~QtDialogs() override { vcl::qt::SetQtFileDialogRunner(nullptr); }
+
+    std::vector<FileDialogSeen> qt_dialogs_seen;
+};
+
+using QtMainWindow = FormsTest;
+
+TEST_F(QtMainWindow, ControlsSitWhereTheLayoutPutsThem) {
+    ShowMainWindow();
+    struct Placed {
+        const char* name;
+        QWidget* control;
+        QRect bounds;
+        QString caption;
+    };
+    const Placed placed[] = {
+        {"RadioGroup1", WidgetOf(*Form1->RadioGroup1), {24, 16, 193, 105}, ""},
+        {"Button1", WidgetOf(*Form1->Button1), {152, 75, 49, 17}, "Options"},
+        {"Label1", WidgetOf(*Form1->Label1), {24, 136, 40, 13}, "Input file"},
+        {"Edit1", WidgetOf(*Form1->Edit1), {24, 152, 169, 21}, ""},
+        {"SpeedButton1", WidgetOf(*Form1->SpeedButton1), {192, 152, 23, 22}, ""},
+        {"Label2", WidgetOf(*Form1->Label2), {24, 184, 48, 13}, "Output file"},
+        {"Edit2", WidgetOf(*Form1->Edit2), {24, 200, 169, 21}, ""},
+        {"SpeedButton2", WidgetOf(*Form1->SpeedButton2), {192, 200, 23, 22}, ""},
+        {"Button3", WidgetOf(*Form1->Button3), {144, 240, 73, 25}, "Start"},
+        {"Label3", WidgetOf(*Form1->Label3), {8, 272, 225, 13}, ""},
+    };
+    for (const auto& p : placed) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.control->pos(), p.bounds.topLeft());
+        EXPECT_EQ(p.control->height(), p.bounds.height());
+        // Labels grow to show their whole caption in a wider font; nothing else does.
+        if (qobject_cast<QLabel*>(p.control) != nullptr) {
+            EXPECT_GE(p.control->width(), p.bounds.width());
+            EXPECT_GE(p.control->width(), p.control->sizeHint().width());
+            EXPECT_EQ(static_cast<QLabel*>(p.control)->text(), p.caption);
+        } else {
+            EXPECT_EQ(p.control->width(), p.bounds.width());
+        }
+        if (auto* button = qobject_cast<QPushButton*>(p.control)) {
+            EXPECT_EQ(button->text(), p.caption);
+        }
+    }
+    EXPECT_EQ(As<QGroupBox>(*Form1->RadioGroup1)->title(), " Направление преобразования ");
+    // "Options" lies over the group, beside the third item, and is not hidden under it.
+    Form1->RadioGroup1->SetItemIndex(2);
+    QWidget* form = WidgetOf(*Form1);
+    QWidget* options = WidgetOf(*Form1->Button1);
+    const QRect third = RadioItem(*Form1->RadioGroup1, 2)
+                            ->geometry()
+                            .translated(WidgetOf(*Form1->RadioGroup1)->pos());
+    EXPECT_TRUE(third.contains(options->geometry().center()));
+    EXPECT_EQ(form->childAt(options->geometry().center()), options);
+    EXPECT_EQ(form->pos(), QPoint(192, 114));
+    EXPECT_EQ(form->size(), QSize(241, 298));
+}
+
+TEST_F(QtMainWindow, TabVisitsTheFieldsAndButtonsAndOnlyTheChosenDirection) {
+    ShowMainWindow();
+    const auto tab_path = [](int steps) {
+        std::vector<QWidget*> path;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            path.push_back(QApplication::focusWidget());
+        }
+        return path;
+    };
+    QWidget* edit1 = WidgetOf(*Form1->Edit1);
+    QWidget* edit2 = WidgetOf(*Form1->Edit2);
+    QWidget* start = WidgetOf(*Form1->Button3);
+    QWidget* options = WidgetOf(*Form1->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), edit1);
+    EXPECT_EQ(tab_path(3), (std::vector<QWidget*>{edit2, start, edit1}));
+
+    testing::ClickItem(*Form1->RadioGroup1, 2);
+    edit1->setFocus();
+    EXPECT_EQ(tab_path(5), (std::vector<QWidget*>{edit2, start, options,
+                                                  RadioItem(*Form1->RadioGroup1, 2), edit1}));
+    EXPECT_EQ(WidgetOf(*Form1->SpeedButton1)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(WidgetOf(*Form1->SpeedButton2)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(QtMainWindow, ArrowKeysChooseAnotherDirection) {
+    ShowMainWindow();
+    testing::ClickItem(*Form1->RadioGroup1, 2);
+    ASSERT_TRUE(WidgetOf(*Form1->Button1)->isVisible());
+    QTest::keyClick(RadioItem(*Form1->RadioGroup1, 2), Qt::Key_Down);
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
+    EXPECT_FALSE(WidgetOf(*Form1->Button1)->isVisible());
+}
+
+TEST_F(QtMainWindow, EnterPressesTheFocusedButton) {
+    ShowMainWindow();
+    Form1->RadioGroup1->SetItemIndex(2);
+    WidgetOf(*Form1->Button1)->setFocus();
+    QTest::keyClick(WidgetOf(*Form1->Button1), Qt::Key_Return);
+    EXPECT_TRUE(Form2->Visible());
+}
+
+using QtDialogsOfTheWindow = QtDialogs;
+
+TEST_F(QtDialogsOfTheWindow, ShowTheFilterDescriptionsFirstPairFirst) {
+    ShowMainWindow();
+    for (const auto& [direction, open_filter, save_filter] :
+         {std::tuple{0, kBinaryFilter, kHexFilter}, std::tuple{3, kHexFilter, kBinaryFilter}}) {
+        SCOPED_TRACE(direction);
+        qt_dialogs_seen.clear();
+        testing::ClickItem(*Form1->RadioGroup1, direction);
+        testing::ClickButton(*Form1->SpeedButton1);
+        testing::ClickButton(*Form1->SpeedButton2);
+        ASSERT_EQ(qt_dialogs_seen.size(), 2u);
+        const auto descriptions = [](const char* filter) {
+            const QStringList parts = QString(filter).split('|');
+            return QStringList{parts[0], parts[2]};
+        };
+        EXPECT_EQ(qt_dialogs_seen[0].shown_filters, descriptions(open_filter));
+        EXPECT_EQ(qt_dialogs_seen[0].first_shown_filter, descriptions(open_filter)[0]);
+        EXPECT_EQ(qt_dialogs_seen[1].shown_filters, descriptions(save_filter));
+        EXPECT_EQ(qt_dialogs_seen[1].first_shown_filter, descriptions(save_filter)[0]);
+    }
+}
+
+TEST_F(QtDialogsOfTheWindow, BeforeADirectionShowEveryFile) {
+    Form1->SpeedButton1Click();
+    Form1->SpeedButton2Click();
+    ASSERT_EQ(qt_dialogs_seen.size(), 2u);
+    for (const auto& seen : qt_dialogs_seen) {
+        ASSERT_EQ(seen.name_filters.size(), 1);  // the dialog's own: every file
+        EXPECT_TRUE(seen.name_filters[0].endsWith("(*)")) << seen.name_filters[0].toStdString();
+    }
+}
+
+TEST_F(QtDialogsOfTheWindow, OpenTakesAnyNameAndSaveAsksBeforeOverwriting) {
+    dialog_answers = {"/nowhere/missing.bin", "/tmp/out"};
+    QTest::mouseClick(WidgetOf(*Form1->SpeedButton1), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*Form1->SpeedButton2), Qt::LeftButton);
+    ASSERT_EQ(qt_dialogs_seen.size(), 2u);
+    EXPECT_EQ(qt_dialogs_seen[0].accept_mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(qt_dialogs_seen[0].file_mode, QFileDialog::AnyFile);
+    EXPECT_EQ(qt_dialogs_seen[1].accept_mode, QFileDialog::AcceptSave);
+    EXPECT_TRUE(qt_dialogs_seen[1].confirms_overwrite);
+    EXPECT_TRUE(qt_dialogs_seen[1].default_suffix.isEmpty());
+    EXPECT_EQ(Form1->Edit1->Text(), "/nowhere/missing.bin");
+    EXPECT_EQ(Form1->Edit2->Text(), "/tmp/out");
+}
+
+TEST(NameFiltersFromFilterString, ShowsEachDescriptionAndMatchesByItsPatterns) {
+    struct Case {
+        const char* filter;
+        QStringList name_filters;
+    };
+    const Case cases[] = {
+        {"Binary files (*.bin)|*.bin|All files (*.*)|*.*",
+         {"Binary files (*.bin) (*.bin)", "All files (*.*) (*)"}},
+        {"Images|*.bin;*.rom|Anything|*.*", {"Images (*.bin *.rom)", "Anything (*)"}},
+        {"Odd|*.x|Missing pattern", {"Odd (*.x)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vcl::qt::NameFiltersFromFilterString(c.filter), c.name_filters) << c.filter;
+}
+
+TEST_F(QtMainWindow, TheErrorBoxHasTheStopIconAndOk) {
+    const auto box = vcl::qt::MakeErrorBox({"binquelm", "I/O error 32."}, nullptr);
+    EXPECT_EQ(box->windowTitle(), "binquelm");
+    EXPECT_EQ(box->text(), "I/O error 32.");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST_F(QtMainWindow, ConvertsWithProgressOnTheStatusLine) {
+    TempDir dir;
+    std::string input(3 * 65536, '\0');
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<char>(i * 7);
+    testing::WriteFile(dir / "in.bin", input);
+    ShowMainWindow();
+    testing::ClickItem(*Form1->RadioGroup1, 2);
+    Form1->Edit1->SetText(dir / "in.bin");
+    Form1->Edit2->SetText(dir / "out.hex");
+    PaintRecorder recorder(*Form1->Label3);
+
+    testing::ClickButton(*Form1->Button3);
+    // The first per cent text is painted at once, while the conversion holds the thread; the
+    // last text waits for the event loop.
+    ASSERT_FALSE(recorder.painted.empty());
+    EXPECT_EQ(recorder.painted.front(), "Выполнено 33 %");
+    EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
+    ProcessEvents();
+    EXPECT_EQ(recorder.painted.back(), "Готово!");
+    EXPECT_TRUE(error_boxes.empty());
+}
+
+TEST_F(QtMainWindow, ADroppedFileGoesIntoTheFieldAsItStands) {
+    Form1->RadioGroup1->SetItemIndex(2);
+    Form1->Edit1->SetText("typed");
+    const auto drop = [](QWidget* target, const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        data.setText(QUrl::fromLocalFile(file).toString());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    drop(WidgetOf(*Form1->Edit1), "/srv/images/boot loader.bin");
+    drop(WidgetOf(*Form1->Edit2), "/srv/images/out");
+    EXPECT_EQ(Form1->Edit1->Text(), "/srv/images/boot loader.bin");
+    EXPECT_EQ(Form1->Edit2->Text(), "/srv/images/out");  // no extension added
+}
+
+using QtOptionsDialog = FormsTest;
+
+TEST_F(QtOptionsDialog, IsAFixedWindowOfItsOwnNotKeptAboveTheMainWindow) {
+    QWidget* dialog = WidgetOf(*Form2);
+    EXPECT_TRUE(dialog->isWindow());
+    EXPECT_EQ(dialog->parentWidget(), nullptr);  // not kept above the main window
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dialog->minimumSize(), QSize(215, 144));
+    EXPECT_EQ(dialog->maximumSize(), QSize(215, 144));
+
+    EXPECT_EQ(WidgetOf(*Form2->GroupBox1)->geometry(), QRect(16, 8, 185, 81));
+    EXPECT_EQ(WidgetOf(*Form2->CheckBox1)->pos(), QPoint(8, 24));
+    EXPECT_EQ(WidgetOf(*Form2->CheckBox2)->pos(), QPoint(8, 48));
+    for (vcl::TCheckBox* check : {Form2->CheckBox1, Form2->CheckBox2}) {
+        QWidget* box = WidgetOf(*check);
+        EXPECT_GE(box->width(), 121);
+        EXPECT_GE(box->width(), box->sizeHint().width());  // the whole caption shows
+        EXPECT_EQ(box->parentWidget(), WidgetOf(*Form2->GroupBox1));
+    }
+    EXPECT_EQ(WidgetOf(*Form2->Button1)->geometry(), QRect(120, 104, 81, 25));
+
+    ShowMainWindow();
+    Form1->Button1Click();
+    EXPECT_FALSE(dialog->isModal());
+}
+
+TEST_F(QtOptionsDialog, ItsTitleBarCloseBoxHidesIt) {
+    ShowMainWindow();
+    Form1->Button1Click();
+    EXPECT_TRUE(WidgetOf(*Form2)->close());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(WidgetOf(*Form1)->isVisible());
+}
+
+}  // namespace
+}  // namespace binquelm

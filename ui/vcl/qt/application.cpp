@@ -1,0 +1,147 @@
+// The application object on Qt.
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <stdexcept>
+
+#include "../application.h"
+#include "../platform.h"
+#include "native.h"
+
+namespace vcl {
+
+namespace {
+
+// The forms are laid out in pixels for this font: "MS Sans Serif", 11 pixels high (8 points at
+// 96 dpi). Where it is missing, a face of nearly the same widths stands in (Liberation Sans,
+// metric-compatible with Arial: "bin-->hex for Quelm" takes 98 pixels, 117 in DejaVu Sans), and
+// failing that the system's sans-serif.
+constexpr const char* kDesignFontFamily = "MS Sans Serif";
+constexpr const char* kCloseFontFamily = "Liberation Sans";
+constexpr const char* kLastResortFontFamily = "Sans Serif";
+constexpr int kDesignFontPixels = 11;
+
+// The forms' pixel layout is made for the classic look of raised buttons and framed captions.
+// QT_STYLE_OVERRIDE, Qt's own way to ask for another style, still wins.
+constexpr const char* kDesignStyle = "Windows";
+
+QFont FormFont() {
+    const QStringList families = QFontDatabase::families();
+    const char* family = families.contains(kDesignFontFamily)  ? kDesignFontFamily
+                         : families.contains(kCloseFontFamily) ? kCloseFontFamily
+                                                               : kLastResortFontFamily;
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kDesignFontPixels);
+    return font;
+}
+
+// Catches what escapes an event handler run outside RunHandler, and ends the event loop when the
+// main form is closed.
+class QtApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& failure) {
+            Application->ShowException(failure);
+        } catch (...) {
+            Application->ShowException(std::runtime_error("Unknown failure"));
+        }
+        return false;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+        if (main != nullptr && watched == qt::WidgetOf(*main) && event->type() == QEvent::Close)
+            quit();
+        return QApplication::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+struct TApplication::Native {
+    Native(int& argc, char** argv) : application(argc, argv) {}
+    QtApplication application;
+};
+
+std::optional<std::string> MissingDesktop() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return std::nullopt;
+    }
+    return "no display to show the window on: it needs a desktop session (neither DISPLAY nor "
+           "WAYLAND_DISPLAY is set). The command line does the same conversions: "
+           "binquelm-cli --help";
+}
+
+TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<Native>(argc, argv)) {
+    QtApplication& application = native_->application;
+    title_ = TitleFromExecutableName(platform::ExecutablePath());
+    application.setApplicationName(qt::ToQString(title_));
+    // Lets the desktop match the window with the installed desktop entry and its icon.
+    application.setDesktopFileName(BINQUELM_APP_ID);
+    application.setFont(FormFont());
+    if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) application.setStyle(kDesignStyle);
+    // The main form alone decides when the program ends; a secondary form only hides when closed.
+    application.setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();  // while the application still exists
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::SetIcon(const TPicture& icon) {
+    native_->application.setWindowIcon(qt::IconOf(icon, false));
+}
+
+int TApplication::Run() {
+    if (main_form_ == nullptr) return 0;
+    QWidget* main = qt::WidgetOf(*main_form_);
+    main->installEventFilter(&native_->application);
+    main->show();
+    return native_->application.exec();
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+namespace platform {
+
+std::string ExecutablePath() {
+    return qt::ToUtf8(QCoreApplication::applicationFilePath());
+}
+
+std::string LowerCase(std::string_view text) {
+    return qt::ToUtf8(qt::ToQString(text).toLower());
+}
+
+void RunErrorBox(const TApplication::ErrorBox& box) {
+    qt::MakeErrorBox(box, QApplication::activeWindow())->exec();
+}
+
+}  // namespace platform
+
+namespace qt {
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent) {
+    auto message = std::make_unique<QMessageBox>(QMessageBox::Critical, ToQString(box.title),
+                                                 ToQString(box.text), QMessageBox::Ok, parent);
+    message->setTextFormat(Qt::PlainText);
+    return message;
+}
+
+}  // namespace qt
+}  // namespace vcl
