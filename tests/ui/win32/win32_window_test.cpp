@@ -1,0 +1,276 @@
+// What the Win32 backend adds to the shared window tests: the controls it makes and where they
+// sit, the keyboard, the file dialogs' setup, drops from Explorer, the error box and painting.
+// Driven by the messages the controls answer, under Wine's null graphics driver.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "forms_test.h"
+#include "io_error.h"
+#include "test_support.h"
+#include "vcl/win32/native.h"
+#include "vcl/win32/win32_internal.h"
+
+namespace binquelm {
+namespace {
+
+using testing::FormsTest;
+using vcl::win32::HandleOf;
+using vcl::win32::RadioItemHandle;
+
+RECT ClientRectOf(HWND window) {
+    RECT bounds;
+    ::GetWindowRect(window, &bounds);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+LONG StyleOf(HWND window) {
+    return ::GetWindowLongW(window, GWL_STYLE);
+}
+
+// Presses a key as the event loop would hand it to the form.
+void PressKey(WPARAM key) {
+    MSG message{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (!vcl::win32::HandleFormKey(message)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+using Win32MainWindow = FormsTest;
+
+TEST_F(Win32MainWindow, ControlsArePlainWin32ControlsWhereTheLayoutPutsThem) {
+    ASSERT_EQ(vcl::win32::DpiOf(HandleOf(*Form1)), 96u) << "the layout is checked at 96 DPI";
+    ShowMainWindow();
+    struct Placed {
+        const char* name;
+        HWND window;
+        RECT bounds;
+        const wchar_t* window_class;
+    };
+    const Placed placed[] = {
+        {"RadioGroup1", HandleOf(*Form1->RadioGroup1), {24, 16, 217, 121}, L"Button"},
+        {"Button1", HandleOf(*Form1->Button1), {152, 75, 201, 92}, L"Button"},
+        {"Label1", HandleOf(*Form1->Label1), {24, 136, 64, 149}, L"Static"},
+        {"Edit1", HandleOf(*Form1->Edit1), {24, 152, 193, 173}, L"Edit"},
+        {"SpeedButton1", HandleOf(*Form1->SpeedButton1), {192, 152, 215, 174}, nullptr},
+        {"Label2", HandleOf(*Form1->Label2), {24, 184, 72, 197}, L"Static"},
+        {"Edit2", HandleOf(*Form1->Edit2), {24, 200, 193, 221}, L"Edit"},
+        {"SpeedButton2", HandleOf(*Form1->SpeedButton2), {192, 200, 215, 222}, nullptr},
+        {"Button3", HandleOf(*Form1->Button3), {144, 240, 217, 265}, L"Button"},
+        {"Label3", HandleOf(*Form1->Label3), {8, 272, 233, 285}, nullptr},
+    };
+    for (const auto& p : placed) {
+        SCOPED_TRACE(p.name);
+        const RECT bounds = ClientRectOf(p.window);
+        EXPECT_EQ(bounds.left, p.bounds.left);
+        EXPECT_EQ(bounds.top, p.bounds.top);
+        EXPECT_EQ(bounds.bottom, p.bounds.bottom);
+        if (_wcsicmp(ClassOf(p.window).c_str(), L"Static") == 0) {
+            // A label grows to its caption where the font at hand is a pixel wider.
+            EXPECT_GE(bounds.right, p.bounds.right);
+            EXPECT_LE(bounds.right, p.bounds.right + 2);
+        } else {
+            EXPECT_EQ(bounds.right, p.bounds.right);
+        }
+        if (p.window_class != nullptr) {
+            EXPECT_EQ(_wcsicmp(ClassOf(p.window).c_str(), p.window_class), 0);
+        }
+    }
+    EXPECT_EQ(StyleOf(HandleOf(*Form1->RadioGroup1)) & BS_TYPEMASK, BS_GROUPBOX);
+    for (int i = 0; i < 4; ++i) {
+        HWND item = RadioItemHandle(*Form1->RadioGroup1, i);
+        EXPECT_EQ(StyleOf(item) & BS_TYPEMASK, BS_AUTORADIOBUTTON) << i;
+        EXPECT_EQ((StyleOf(item) & WS_GROUP) != 0, i == 0) << i;
+    }
+    // "Options" lies beside the third item, which does not reach under it.
+    const RECT third = ClientRectOf(RadioItemHandle(*Form1->RadioGroup1, 2));
+    const RECT options = ClientRectOf(HandleOf(*Form1->Button1));
+    EXPECT_LE(third.right, options.left);
+    EXPECT_LT(third.top, (options.top + options.bottom) / 2);
+    EXPECT_GT(third.bottom, (options.top + options.bottom) / 2);
+
+    RECT client;
+    ::GetClientRect(HandleOf(*Form1), &client);
+    EXPECT_EQ(client.right, 241);
+    EXPECT_EQ(client.bottom, 298);
+    EXPECT_TRUE(StyleOf(HandleOf(*Form1)) & WS_THICKFRAME);
+}
+
+TEST_F(Win32MainWindow, TabVisitsTheFieldsAndButtonsAndOnlyTheChosenDirection) {
+    ShowMainWindow();
+    const auto tab_path = [](int steps) {
+        std::vector<HWND> path;
+        for (int i = 0; i < steps; ++i) {
+            PressKey(VK_TAB);
+            path.push_back(::GetFocus());
+        }
+        return path;
+    };
+    HWND edit1 = HandleOf(*Form1->Edit1);
+    HWND edit2 = HandleOf(*Form1->Edit2);
+    HWND start = HandleOf(*Form1->Button3);
+    HWND options = HandleOf(*Form1->Button1);
+    EXPECT_EQ(::GetFocus(), edit1);
+    EXPECT_EQ(tab_path(3), (std::vector<HWND>{edit2, start, edit1}));
+
+    testing::ClickItem(*Form1->RadioGroup1, 2);
+    ::SetFocus(edit1);
+    EXPECT_EQ(tab_path(5), (std::vector<HWND>{edit2, start, options,
+                                              RadioItemHandle(*Form1->RadioGroup1, 2), edit1}));
+}
+
+TEST_F(Win32MainWindow, ArrowKeysChooseAnotherDirectionAndEnterPressesTheFocusedButton) {
+    ShowMainWindow();
+    testing::ClickItem(*Form1->RadioGroup1, 2);
+    ASSERT_TRUE(Form1->Button1->Visible());
+    ASSERT_EQ(::GetFocus(), RadioItemHandle(*Form1->RadioGroup1, 2));
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
+    EXPECT_FALSE(Form1->Button1->Visible());
+    PressKey(VK_UP);
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 2);
+
+    ::SetFocus(HandleOf(*Form1->Button1));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(Form2->Visible());
+}
+
+TEST_F(Win32MainWindow, PictureButtonsTakeNoFocus) {
+    ShowMainWindow();
+    ASSERT_EQ(::GetFocus(), HandleOf(*Form1->Edit1));
+    testing::ClickButton(*Form1->SpeedButton2);
+    EXPECT_EQ(dialogs_seen.size(), 1u);
+    EXPECT_EQ(::GetFocus(), HandleOf(*Form1->Edit1));
+}
+
+TEST(Win32FileDialogs, GetTheFilterAsNulSeparatedPairsAndTheFlagsOfEachKind) {
+    using vcl::TFileDialogKind;
+    const std::wstring filter(L"Binary files (*.bin)\0*.bin\0All files (*.*)\0*.*\0\0", 48);
+    const auto open = vcl::win32::SetupOf(
+        {TFileDialogKind::kOpen, "Binary files (*.bin)|*.bin|All files (*.*)|*.*", ""});
+    const auto save = vcl::win32::SetupOf({TFileDialogKind::kSave, "", "C:\\out.hex"});
+    EXPECT_EQ(open.filter, filter);
+    EXPECT_TRUE(save.filter.empty());
+    for (const DWORD flags : {open.flags, save.flags}) {
+        EXPECT_TRUE(flags & OFN_HIDEREADONLY);
+        EXPECT_TRUE(flags & OFN_ENABLESIZING);
+        EXPECT_FALSE(flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));  // any name is taken
+    }
+    EXPECT_FALSE(open.flags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(save.flags & OFN_OVERWRITEPROMPT);
+}
+
+TEST_F(Win32MainWindow, ADroppedFileGoesIntoTheFieldAsItStands) {
+    const auto drop = [](HWND target, const std::wstring& file) {
+        const std::size_t size = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
+        HGLOBAL memory = ::GlobalAlloc(GHND, size);
+        auto* files = static_cast<DROPFILES*>(::GlobalLock(memory));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), file.c_str(),
+                    (file.size() + 1) * sizeof(wchar_t));
+        ::GlobalUnlock(memory);
+        ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    };
+    Form1->RadioGroup1->SetItemIndex(2);
+    Form1->Edit1->SetText("typed");
+    EXPECT_TRUE(::GetWindowLongW(HandleOf(*Form1->Edit1), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    drop(HandleOf(*Form1->Edit1), L"C:\\images\\boot loader.bin");
+    drop(HandleOf(*Form1->Edit2), L"C:\\images\\прошивка");
+    EXPECT_EQ(Form1->Edit1->Text(), "C:\\images\\boot loader.bin");
+    EXPECT_EQ(Form1->Edit2->Text(), "C:\\images\\прошивка");  // no extension added
+}
+
+using Win32OptionsDialog = FormsTest;
+
+TEST_F(Win32OptionsDialog, IsAFixedWindowOfItsOwnNotKeptAboveTheMainWindow) {
+    HWND dialog = HandleOf(*Form2);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), nullptr);
+    EXPECT_EQ(::GetParent(dialog), nullptr);
+    const LONG style = StyleOf(dialog);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(::GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(ClientRectOf(HandleOf(*Form2->GroupBox1)).left, 16);
+    EXPECT_EQ(ClientRectOf(HandleOf(*Form2->CheckBox1)).left, 16 + 8);
+    EXPECT_EQ(ClientRectOf(HandleOf(*Form2->CheckBox1)).top, 8 + 24);
+    EXPECT_EQ(ClientRectOf(HandleOf(*Form2->CheckBox2)).top, 8 + 48);
+    for (vcl::TCheckBox* check : {Form2->CheckBox1, Form2->CheckBox2}) {
+        EXPECT_EQ(StyleOf(HandleOf(*check)) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+        EXPECT_EQ(ClientRectOf(HandleOf(*check)).right - ClientRectOf(HandleOf(*check)).left, 121);
+    }
+
+    // Shown, it leaves the main window usable: it is no modal dialog.
+    ShowMainWindow();
+    Form1->Button1Click();
+    EXPECT_TRUE(::IsWindowEnabled(HandleOf(*Form1)));
+}
+
+// Reads a window's text from another thread of the test, as a person reads the screen.
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+TEST_F(Win32MainWindow, TheErrorBoxShowsTheTextWithTheStopIconAndOk) {
+    vcl::Application->SetErrorBoxRunner(nullptr);
+    std::atomic<bool> found{false};
+    std::wstring text;
+    std::wstring title;
+    bool has_icon = false;
+    bool ok_only = false;
+    std::thread reader([&] {
+        for (int attempt = 0; attempt < 500 && !found; ++attempt) {
+            HWND box = ::FindWindowW(L"#32770", nullptr);
+            // Read once the box is up: its text is in place and it waits for the user.
+            if (box != nullptr && ::IsWindowVisible(box) && ::GetDlgItem(box, IDOK) != nullptr) {
+                wchar_t buffer[256] = {};
+                ::GetDlgItemTextW(box, 0xFFFF, buffer, 256);  // the message box's text
+                text = buffer;
+                title = TextOf(box);
+                for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+                     child = ::GetWindow(child, GW_HWNDNEXT)) {
+                    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                        ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+                        has_icon = true;
+                    }
+                }
+                ok_only = ::GetDlgItem(box, IDCANCEL) == nullptr;
+                found = true;
+                ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    vcl::Application->RunHandler([] { throw IoError(io_code::kSharingViolation); });
+    reader.join();
+    ASSERT_TRUE(found) << "no error box appeared";
+    EXPECT_EQ(text, L"I/O error 32.");
+    EXPECT_EQ(title, L"ui_tests");
+    EXPECT_TRUE(has_icon);
+    EXPECT_TRUE(ok_only);
+}
+
+}  // namespace
+}  // namespace binquelm
