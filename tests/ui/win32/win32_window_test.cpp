@@ -115,6 +115,33 @@ TEST_F(Win32MainWindow, ControlsArePlainWin32ControlsWhereTheLayoutPutsThem) {
     EXPECT_TRUE(StyleOf(HandleOf(*Form1)) & WS_THICKFRAME);
 }
 
+TEST_F(Win32MainWindow, UsesTheDesignedFont) {
+    HWND edit = HandleOf(*Form1->Edit1);
+    HDC dc = ::GetDC(edit);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE caption{};
+    ::GetTextExtentPoint32W(dc, L"bin-->hex for Quelm", 19, &caption);
+    const int charset = ::GetTextCharset(dc);
+    // Every Russian caption's letters are in the font.
+    const std::wstring russian = L"Направление преобразования в конце сегментов строк Закрыть Готово";
+    std::vector<WORD> glyphs(russian.size());
+    ::GetGlyphIndicesW(dc, russian.c_str(), static_cast<int>(russian.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(edit, dc);
+    EXPECT_STREQ(face, L"MS Sans Serif");
+    EXPECT_EQ(charset, RUSSIAN_CHARSET);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for character " << i;
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 11);  // 8 points at 96 DPI
+    EXPECT_LE(caption.cx, 152 - 32 - 23);  // the third item fits before "Options"
+}
+
 TEST_F(Win32MainWindow, TabVisitsTheFieldsAndButtonsAndOnlyTheChosenDirection) {
     ShowMainWindow();
     const auto tab_path = [](int steps) {

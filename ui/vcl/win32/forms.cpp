@@ -19,7 +19,7 @@ constexpr int kDesignedDpi = 96;
 constexpr int kDesignedFontPoints = 8;
 constexpr const wchar_t* kDesignedFontFace = L"MS Sans Serif";
 // A radio button's or check box's mark and the gap after it, beside its caption.
-constexpr int kMarkAndGap = 13 + 4 + 2;
+constexpr int kMarkAndGap = 13 + 4 + 6;
 
 DWORD StyleOf(TBorderStyle style) {
     // No WS_CLIPCHILDREN: a group box paints only its frame and caption, and leaves its inside
@@ -32,9 +32,11 @@ DWORD ExStyleOf(TBorderStyle style) {
     return style == TBorderStyle::kSizeable ? WS_EX_APPWINDOW : WS_EX_DLGMODALFRAME;
 }
 
+// MS Sans Serif is a bitmap font with one face for each code page; the windows' texts are English
+// and Russian, which the Cyrillic one holds, whatever the system's code page.
 HFONT FormFont(UINT dpi) {
     return ::CreateFontW(-::MulDiv(kDesignedFontPoints, static_cast<int>(dpi), 72), 0, 0, 0,
-                         FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                          kDesignedFontFace);
 }
