@@ -19,6 +19,7 @@
 #include "forms_test.h"
 #include "io_error.h"
 #include "test_support.h"
+#include "vcl/status_label.h"
 #include "vcl/win32/native.h"
 #include "vcl/win32/win32_internal.h"
 
@@ -128,7 +129,8 @@ TEST_F(Win32MainWindow, UsesTheDesignedFont) {
     ::GetTextExtentPoint32W(dc, L"bin-->hex for Quelm", 19, &caption);
     const int charset = ::GetTextCharset(dc);
     // Every Russian caption's letters are in the font.
-    const std::wstring russian = L"Направление преобразования в конце сегментов строк Закрыть Готово";
+    const std::wstring russian =
+        L"Направление преобразования в конце сегментов строк Закрыть Готово";
     std::vector<WORD> glyphs(russian.size());
     ::GetGlyphIndicesW(dc, russian.c_str(), static_cast<int>(russian.size()), glyphs.data(),
                        GGI_MARK_NONEXISTING_GLYPHS);
@@ -301,3 +303,87 @@ TEST_F(Win32MainWindow, TheErrorBoxShowsTheTextWithTheStopIconAndOk) {
 
 }  // namespace
 }  // namespace binquelm
+
+namespace vcl {
+namespace {
+
+// Counts the paints of a window, and what the status label showed at each.
+struct PaintCounter {
+    static inline PaintCounter* active = nullptr;
+    WNDPROC label_proc = nullptr;
+    WNDPROC form_proc = nullptr;
+    HWND label_window = nullptr;
+    TStatusLabel* label = nullptr;
+    std::vector<std::string> painted;
+    int form_paints = 0;
+
+    static LRESULT CALLBACK LabelProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PAINT) active->painted.push_back(active->label->Caption());
+        return ::CallWindowProcW(active->label_proc, window, message, w, l);
+    }
+    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PAINT) ++active->form_paints;
+        return ::CallWindowProcW(active->form_proc, window, message, w, l);
+    }
+};
+
+class Win32StatusLabel : public ::testing::Test {
+  protected:
+    Win32StatusLabel() : window("status", {0, 0}, {241, 298}, TBorderStyle::kSizeable) {
+        label = new TStatusLabel(window, {8, 272, 225, 13});
+        binquelm::testing::ShowAndActivate(window);
+        Application->ProcessMessages();
+        counter.label = label;
+        counter.label_window = win32::HandleOf(*label);
+        PaintCounter::active = &counter;
+        counter.label_proc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(counter.label_window, GWLP_WNDPROC,
+                                reinterpret_cast<LONG_PTR>(PaintCounter::LabelProc)));
+        counter.form_proc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(win32::HandleOf(window), GWLP_WNDPROC,
+                                reinterpret_cast<LONG_PTR>(PaintCounter::FormProc)));
+    }
+    ~Win32StatusLabel() override {
+        ::SetWindowLongPtrW(counter.label_window, GWLP_WNDPROC,
+                            reinterpret_cast<LONG_PTR>(counter.label_proc));
+        ::SetWindowLongPtrW(win32::HandleOf(window), GWLP_WNDPROC,
+                            reinterpret_cast<LONG_PTR>(counter.form_proc));
+        PaintCounter::active = nullptr;
+    }
+
+    TForm window;
+    TStatusLabel* label;
+    PaintCounter counter;
+};
+
+TEST_F(Win32StatusLabel, PaintsAtOnceWhenAskedAndNotAgainForTheSameText) {
+    label->ShowAndRepaintLine("Обработано 1 строк");
+    EXPECT_EQ(counter.painted, std::vector<std::string>{"Обработано 1 строк"});
+    for (int i = 0; i < 1000; ++i) {
+        label->ShowAndRepaintWindow("Обработано 1 строк");
+        label->ShowAndRepaintLine("Обработано 1 строк");
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.painted.size(), 1u);
+}
+
+TEST_F(Win32StatusLabel, SpacesRepaintsButAlwaysShowsTheLastText) {
+    for (int i = 1; i <= 100000; ++i)
+        label->ShowAndRepaintLine("Обработано " + std::to_string(i) + " строк");
+    label->Show("Готово!");
+    EXPECT_LT(counter.painted.size(), 1000u);  // 100000 texts in far less than 1000 frames
+    ASSERT_FALSE(counter.painted.empty());
+    EXPECT_EQ(counter.painted.front(), "Обработано 1 строк");
+    EXPECT_NE(counter.painted.back(), "Готово!");  // shown without a repaint...
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.painted.back(), "Готово!");  // ...it appears with the event loop
+}
+
+TEST_F(Win32StatusLabel, AWindowRepaintPaintsTheWholeWindow) {
+    label->ShowAndRepaintWindow("Подождите...");
+    EXPECT_EQ(counter.form_paints, 1);
+    EXPECT_EQ(counter.painted, std::vector<std::string>{"Подождите..."});
+}
+
+}  // namespace
+}  // namespace vcl
