@@ -59,7 +59,8 @@ void PressKey(WPARAM key) {
 using Win32MainWindow = FormsTest;
 
 TEST_F(Win32MainWindow, ControlsArePlainWin32ControlsWhereTheLayoutPutsThem) {
-    ASSERT_EQ(vcl::win32::DpiOf(HandleOf(*Form1)), 96u) << "the layout is checked at 96 DPI";
+    if (vcl::win32::DpiOf(HandleOf(*Form1)) != 96)
+        GTEST_SKIP() << "the layout is checked at 96 DPI";
     ShowMainWindow();
     struct Placed {
         const char* name;
@@ -116,7 +117,39 @@ TEST_F(Win32MainWindow, ControlsArePlainWin32ControlsWhereTheLayoutPutsThem) {
     EXPECT_TRUE(StyleOf(HandleOf(*Form1)) & WS_THICKFRAME);
 }
 
+TEST_F(Win32MainWindow, ScalesTheLayoutToTheMonitorsDpi) {
+    const int dpi = static_cast<int>(vcl::win32::DpiOf(HandleOf(*Form1)));
+    if (dpi == 96) GTEST_SKIP() << "the display has 96 DPI, the designed one";
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
+    ShowMainWindow();
+    const RECT edit = ClientRectOf(HandleOf(*Form1->Edit1));
+    EXPECT_EQ(edit.left, scaled(24));
+    EXPECT_EQ(edit.top, scaled(152));
+    EXPECT_EQ(edit.right, scaled(24 + 169));
+    EXPECT_EQ(edit.bottom, scaled(152 + 21));
+    const RECT start = ClientRectOf(HandleOf(*Form1->Button3));
+    EXPECT_EQ(start.left, scaled(144));
+    EXPECT_EQ(start.bottom, scaled(240 + 25));
+    RECT client;
+    ::GetClientRect(HandleOf(*Form1), &client);
+    EXPECT_EQ(client.right, scaled(241));
+    EXPECT_EQ(client.bottom, scaled(298));
+    // The layer still speaks in designed pixels.
+    EXPECT_EQ(Form1->Edit1->BoundsRect(), (vcl::TBounds{24, 152, 169, 21}));
+    EXPECT_EQ(Form2->ClientSize(), (vcl::TSize{215, 144}));
+
+    HDC dc = ::GetDC(HandleOf(*Form1->Edit1));
+    const HGDIOBJ old = ::SelectObject(
+        dc, reinterpret_cast<HFONT>(::SendMessageW(HandleOf(*Form1->Edit1), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(HandleOf(*Form1->Edit1), dc);
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, ::MulDiv(8, dpi, 72));  // 8 points
+}
+
 TEST_F(Win32MainWindow, UsesTheDesignedFont) {
+    if (vcl::win32::DpiOf(HandleOf(*Form1)) != 96) GTEST_SKIP() << "checked at 96 DPI";
     HWND edit = HandleOf(*Form1->Edit1);
     HDC dc = ::GetDC(edit);
     const HGDIOBJ old =
