@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_support.h"
 #include "commands.h"
 #include "console.h"
 #include "conversion_check.h"
@@ -179,15 +180,7 @@ int Run(std::vector<std::string> arguments) {
                  "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
 
-    try {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? 0 : kExitUsage;
-    }
+    if (const auto exit_status = binquelm::cli::Parse(app, arguments)) return *exit_status;
 
     const auto direction = ParseDirection(direction_word);
     if (!direction) {

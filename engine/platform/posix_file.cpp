@@ -101,21 +101,6 @@ void NativeFile::Release() noexcept {
     handle_ = kNoHandle;
 }
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        owned_ = other.owned_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
-NativeFile::~NativeFile() {
-    Release();
-}
-
 NativeFile NativeFile::OpenInput(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

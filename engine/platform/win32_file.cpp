@@ -70,21 +70,6 @@ void NativeFile::Release() noexcept {
     handle_ = kNoHandle;
 }
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        owned_ = other.owned_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
-NativeFile::~NativeFile() {
-    Release();
-}
-
 NativeFile NativeFile::OpenInput(const std::string& path) {
     // Others may read an input but not write it: so an output naming it fails with code 32.
     const HANDLE handle =
