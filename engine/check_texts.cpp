@@ -10,6 +10,15 @@ std::string RangeText(std::int64_t first, std::int64_t last) {
     return AddressText(first) + " to " + AddressText(last);
 }
 
+std::string OverlapText(const StoredBytes::Overlap& overlap) {
+    const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
+    if (span == overlap.count)
+        return "overwrites " + RangeText(overlap.first, overlap.last) +
+               ", stored by an earlier line";
+    return "overwrites " + std::to_string(overlap.count) + " bytes between " +
+           RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
+}
+
 std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes) {
     std::string text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -4,12 +4,18 @@
 #include <span>
 #include <string>
 
+#include "stored_bytes.h"
+
 namespace binquelm {
 
 // Small pieces of the texts checks write.
 
 // "0x10 to 0x1F", or "0x10" for a single byte.
 std::string RangeText(std::int64_t first, std::int64_t last);
+
+// "overwrites 0x10 to 0x1F, stored by an earlier line", or, where the bytes overwritten are not
+// one run, how many lie between the first and the last.
+std::string OverlapText(const StoredBytes::Overlap& overlap);
 
 // "41 42 43", at most max_bytes of them and then "...".
 std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes = 16);

@@ -306,14 +306,7 @@ void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view li
 }
 
 void QuelmHexCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
-    watch_.findings.Add(kOverlap, line_number, [&] {
-        const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
-        if (span == overlap.count)
-            return "overwrites " + RangeText(overlap.first, overlap.last) +
-                   ", stored by an earlier line";
-        return "overwrites " + std::to_string(overlap.count) + " bytes between " +
-               RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
-    });
+    watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
 }
 
 void QuelmHexCheck::KeepHead(std::string_view line) {

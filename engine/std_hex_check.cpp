@@ -258,14 +258,7 @@ void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
     if (end > first) {
         const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
         if (overlap.count > 0) {
-            watch_.findings.Add(kOverlap, line_number, [&] {
-                const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
-                if (span == overlap.count)
-                    return "overwrites " + RangeText(overlap.first, overlap.last) +
-                           ", stored by an earlier line";
-                return "overwrites " + std::to_string(overlap.count) + " bytes between " +
-                       RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
-            });
+            watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
         }
     }
     EndLine();
