@@ -95,7 +95,7 @@ class Permissions : public ::testing::Test {
                 return testing::ConversionFailureCode(
                     testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
             },
-            &why);
+            {testing::PathText(dir_.path())}, &why);
         if (!code) GTEST_SKIP() << "permission case not run: " << why;
         EXPECT_EQ(*code, expected_code);
     }
