@@ -204,7 +204,7 @@ TEST(CliMessages, AnInputInAFolderThatCannotBeSearchedSaysSo) {
                        ? 1
                        : 0;
         },
-        &why);
+        {kCli, testing::PathText(dir.path())}, &why);
     std::filesystem::permissions(testing::FilePath(dir / "locked"),
                                  std::filesystem::perms::owner_all);
     if (!code) GTEST_SKIP() << "permission case not run: " << why;

@@ -86,7 +86,8 @@ TEST(RunConversion, OutputInAMissingFolderFailsWith3) {
 // These need file permissions to apply: as root they run in a child that drops to "nobody".
 class Permissions : public ::testing::Test {
   protected:
-    // Converts input to Quelm hex in output as the unprivileged user.
+    // Converts input to Quelm hex in output as the unprivileged user. Where that user cannot be
+    // had, the case is skipped, and the caller returns on IsSkipped().
     void ExpectConversionAsUser(int expected_code) {
         std::string why;
         const auto code = testing::RunUnprivileged(
@@ -95,7 +96,7 @@ class Permissions : public ::testing::Test {
                 return testing::ConversionFailureCode(
                     testing::MakeJob(direction::kBinToQuelmHex, input, output, status));
             },
-            &why);
+            {testing::PathText(dir_.path())}, &why);
         if (!code) GTEST_SKIP() << "permission case not run: " << why;
         EXPECT_EQ(*code, expected_code);
     }
@@ -113,6 +114,7 @@ TEST_F(Permissions, ReadOnlyOutputFailsWith5AndIsLeftAlone) {
     testing::MakeReadOnly(output);
     testing::GiveToUnprivilegedUser(output);
     ExpectConversionAsUser(io_code::kAccessDenied);
+    if (IsSkipped()) return;
     EXPECT_EQ(testing::ReadText(output), "old");
 }
 
@@ -121,6 +123,7 @@ TEST_F(Permissions, ReadOnlyInputConverts) {
     testing::MakeReadOnly(input);
     testing::GiveToUnprivilegedUser(input);
     ExpectConversionAsUser(0);
+    if (IsSkipped()) return;
     EXPECT_EQ(testing::ReadText(output),
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
 }
@@ -133,6 +136,7 @@ TEST_F(Permissions, UnreadableInputFailsWith5AndLeavesAnExistingOutput) {
     testing::GiveToUnprivilegedUser(input);
     testing::GiveToUnprivilegedUser(output);
     ExpectConversionAsUser(io_code::kAccessDenied);
+    if (IsSkipped()) return;
     EXPECT_EQ(testing::ReadText(output), "old");
 }
 

@@ -95,7 +95,7 @@ TEST_P(FailureOrder, AnUnreadableInputFailsWith5AndLeavesAnExistingOutput) {
                        ? 1
                        : 0;
         },
-        &why);
+        {testing::PathText(dir_.path())}, &why);
     if (!code) GTEST_SKIP() << "permission case not run: " << why;
     EXPECT_EQ(*code, 1);
     EXPECT_EQ(testing::ReadText(output), "old");

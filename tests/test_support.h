@@ -96,9 +96,12 @@ ConversionOutcome Convert(ConversionDirection direction, const Bytes& input,
 int ConversionFailureCode(const ConversionJob& job);
 
 // Runs body as an unprivileged user (as root: in a child that drops to "nobody"), so that file
-// permissions apply even when the tests run as root. Returns body's result, or nullopt with a
-// reason in *why when privileges could not be dropped.
-std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string* why);
+// permissions apply even when the tests run as root. must_reach names what body needs: the
+// programs it runs and the folders it works in, which a project cloned into a private folder
+// keeps from that user. Returns body's result, or nullopt with a reason in *why when privileges
+// could not be dropped or the user cannot run or search one of must_reach.
+std::optional<int> RunUnprivileged(const std::function<int()>& body,
+                                   const std::vector<std::string>& must_reach, std::string* why);
 
 // Runs a program (args[0], a path) with standard input, output and error connected to the named
 // files (standard output and error created or replaced) and waits for it. Returns its exit

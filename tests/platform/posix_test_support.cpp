@@ -23,6 +23,18 @@ namespace {
 constexpr uid_t kNobodyUser = 65534;
 constexpr gid_t kNobodyGroup = 65534;
 constexpr int kCouldNotDropPrivileges = 125;
+constexpr int kCannotReach = 126;
+
+// In the child, as the unprivileged user: the first of paths it cannot reach (a program it cannot
+// run, a folder it cannot search) goes to report, and the child exits with kCannotReach.
+void ExitUnlessEachCanBeReached(const std::vector<std::string>& paths, int report) {
+    for (const auto& path : paths) {
+        if (::access(path.c_str(), X_OK) == 0) continue;
+        const std::string text = path + " (" + std::strerror(errno) + ")";
+        [[maybe_unused]] const auto written = ::write(report, text.data(), text.size());
+        ::_exit(kCannotReach);
+    }
+}
 
 }  // namespace
 
@@ -34,20 +46,37 @@ TempDir::TempDir() {
     ::chmod(path_.c_str(), 0777);
 }
 
-std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string* why) {
+std::optional<int> RunUnprivileged(const std::function<int()>& body,
+                                   const std::vector<std::string>& must_reach, std::string* why) {
     if (::geteuid() != 0) return body();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        *why = std::string("pipe failed: ") + std::strerror(errno);
+        return std::nullopt;
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         *why = std::string("fork failed: ") + std::strerror(errno);
+        ::close(report[0]);
+        ::close(report[1]);
         return std::nullopt;
     }
     if (child == 0) {
+        ::close(report[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 ||
             ::setuid(kNobodyUser) != 0 || ::geteuid() == 0) {
             ::_exit(kCouldNotDropPrivileges);
         }
+        ExitUnlessEachCanBeReached(must_reach, report[1]);
+        ::close(report[1]);
         ::_exit(body() & 0x7F);
     }
+    ::close(report[1]);
+    std::string unreachable;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        unreachable.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         *why = "the unprivileged child did not exit normally";
@@ -55,6 +84,11 @@ std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string
     }
     if (WEXITSTATUS(status) == kCouldNotDropPrivileges) {
         *why = "running as root, and the child could not drop to user nobody (setuid refused)";
+        return std::nullopt;
+    }
+    if (WEXITSTATUS(status) == kCannotReach && !unreachable.empty()) {
+        *why =
+            "running as root, and user nobody, whom the case runs as, cannot reach " + unreachable;
         return std::nullopt;
     }
     return WEXITSTATUS(status);

@@ -26,7 +26,8 @@ TempDir::TempDir() {
 }
 
 // Windows has no user to drop to, and needs none: the body runs as it is.
-std::optional<int> RunUnprivileged(const std::function<int()>& body, std::string*) {
+std::optional<int> RunUnprivileged(const std::function<int()>& body,
+                                   const std::vector<std::string>&, std::string*) {
     return body();
 }
 
