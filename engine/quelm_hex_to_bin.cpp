@@ -35,7 +35,7 @@ void QuelmHexToBin(const ConversionJob& job) {
     std::string_view line;
     const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
     try {
-        while (input.ReadLine(line, chars)) {
+        while (input.ReadLine(line, chars, check ? &check->NextLineRest() : nullptr)) {
             reader.ReadLine(line);
             const std::string_view count = progress.Next();
             if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
