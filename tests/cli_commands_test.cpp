@@ -106,6 +106,7 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
          {},
          "seems to be a binary file"},
         {"empty.hex", "", {}, "an empty file"},
+        {"erased.bin", std::string(1000, '\xFF'), {}, "seems to be a binary file"},
         {"page.htm",
          "<html><body>hello</body></html>\n",
          {"--as", "quelm"},
@@ -258,6 +259,13 @@ TEST(CliConversionCheck, WarnsButConvertsAndStrictRefusesBeforeCreatingTheOutput
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(testing::ReadText(dir / "good.bin"), "ABCDEFGHIJKLMNOP");
+    // However long its lines.
+    testing::WriteFile(dir / "long.txt",
+                       CrLfLines({std::string(250, ' ') +
+                                  "000000: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"}));
+    result = RunCli(dir, {"--strict", "dump-to-bin", dir / "long.txt", dir / "long.bin"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(testing::ReadText(dir / "long.bin"), "ABCDEFGHIJKLMNOP");
     testing::WriteFile(dir / "far.txt", CrLfLines({"200000: 41"}));
     result = RunCli(dir, {"--strict", "dump-to-bin", dir / "far.txt", dir / "far.bin"});
     EXPECT_EQ(result.exit_code, 1);

@@ -343,6 +343,13 @@ TEST(TextCheck, SniffingTellsTheKinds) {
         {"S00F000068656C6C6F202020202000003C\nS11F00007C0802A6900100049421FFF0\n",
          ContentKind::kSRecord},
         {"Dear reader,\nthis is a letter.\n", ContentKind::kOtherText},
+        // Erased flash is 0xFF bytes; a dump of it shows them in its character column.
+        {std::string(1000, '\xFF'), ContentKind::kBinary},
+        {"#\xFF\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kBinary},  // 4 in 65
+        {"#\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kOtherText},   // 3 in 64
+        {CrLfLines({"000000:  FF FF FF FF FF FF FF FF-FF FF FF FF FF FF FF FF   " +
+                    std::string(16, '\xFF')}),
+         ContentKind::kHexDump},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SniffContent(c.head).kind, c.kind) << c.head;
