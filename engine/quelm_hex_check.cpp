@@ -30,12 +30,12 @@ const Kind kNotDigit{"line has characters that are not hexadecimal digits",
 const Kind kNoColon{"line has no leading colon", "lines have no leading colon"};
 const Kind kAfterEnd{"line with data comes after the end-of-file record",
                      "lines with data come after the end-of-file record"};
-const Kind kNoEnd{"file has no end-of-file record", "files have no end-of-file record"};
+const Kind kNoEnd{"has no end-of-file record", "files have no end-of-file record"};
 const Kind kOverlap{"line overwrites bytes an earlier line stored",
                     "lines overwrite bytes earlier lines stored"};
 const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
-const Kind kBom{"file starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
-const Kind kNotQuelmHex{"file is not Quelm hex", "files are not Quelm hex"};
+const Kind kBom{"starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
+const Kind kNotQuelmHex{"is not Quelm hex", "files are not Quelm hex"};
 
 Kind TypeKind(std::uint32_t type) {
     const std::string code = ByteText(type);

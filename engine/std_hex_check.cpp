@@ -31,7 +31,7 @@ const Kind kBelowZero{"line has bytes below address 0, which are dropped",
 const Kind kOverlap{"line overwrites bytes an earlier line stored",
                     "lines overwrite bytes earlier lines stored"};
 const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
-const Kind kNotDump{"file is not a hex dump", "files are not hex dumps"};
+const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
 
 constexpr int kLineBytes = StdHexReader::kLineBytes;
 
