@@ -211,12 +211,7 @@ bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars, Line
         *next == kLineFeed) {
         ++next;
     } else if (stop == data + end_ || *stop != kLineFeed) {
-        // Straddling a refill, or holding a CR to drop or a Ctrl-Z.
-        long_line_.clear();
-        LineCollector collector(long_line_, max_chars, rest);
-        if (!ReadLine(collector)) return false;
-        line = long_line_;
-        return true;
+        return CollectLine(line, max_chars, rest);
     }
     line = std::string_view(data + begin_, static_cast<std::size_t>(stop - (data + begin_)));
     if (line.size() > max_chars) {
@@ -224,6 +219,14 @@ bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars, Line
         line = line.substr(0, max_chars);
     }
     begin_ = static_cast<std::size_t>(next - data);
+    return true;
+}
+
+bool TextInputFile::CollectLine(std::string_view& line, std::size_t max_chars, LineSink* rest) {
+    long_line_.clear();
+    LineCollector collector(long_line_, max_chars, rest);
+    if (!ReadLine(collector)) return false;
+    line = long_line_;
     return true;
 }
 

@@ -146,6 +146,10 @@ class TextInputFile {
   private:
     bool Fill();
     void SkipRestOfLine();
+    // ReadLine of a line straddling a refill, or holding a CR to drop or a Ctrl-Z: out of line,
+    // so that the common case keeps its registers (callgrind: 6 instructions a line fewer).
+    [[gnu::noinline]] bool CollectLine(std::string_view& line, std::size_t max_chars,
+                                       LineSink* rest);
 
     NativeFile file_;
     std::unique_ptr<char[]> buffer_;

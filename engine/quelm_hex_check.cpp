@@ -220,7 +220,7 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
 
 }  // namespace
 
-bool QuelmHexCheck::LineRest::Take(std::string_view piece) {
+bool QuelmHexCheck::Rest::Take(std::string_view piece) {
     if (start_.size() < kShownChars) start_.append(piece.substr(0, kShownChars - start_.size()));
     if (column_ == 0) {
         const std::size_t first = piece.find_first_not_of(" \t");
@@ -312,8 +312,8 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
             if (first != std::string_view::npos) {
                 column = first + 1;
                 text = std::string(line.substr(first)) + rest_.start();
-                more = text.size() > LineRest::kShownChars;
-                text.resize(std::min(text.size(), LineRest::kShownChars));
+                more = text.size() > Rest::kShownChars;
+                text.resize(std::min(text.size(), Rest::kShownChars));
             }
             return "goes on after its checksum at column " + std::to_string(column) +
                    " (ignored): " + text + (more ? "..." : "");
@@ -347,6 +347,7 @@ void QuelmHexCheck::KeepHead(std::string_view line) {
 
 void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
                               std::int32_t segment) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     CheckAfterEnd(line_number, line);
     if (!CheckRecordShape(line_number, line, 2)) return;
@@ -363,6 +364,7 @@ void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
 
 void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
                               std::int32_t count) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     if (count > QuelmHexReader::kMaxRecordBytes) {
         watch_.findings.Add(kCountAbove16, line_number, [&] {
@@ -379,6 +381,7 @@ void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
 
 void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
                              std::int64_t address) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     CheckAfterEnd(line_number, line);
     if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && BlankFrom(line, 0))) {

@@ -27,11 +27,8 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
 
     explicit QuelmHexCheck(ReadWatch& watch) : watch_(watch) {}
 
-    // Takes what follows the kept characters of the next line read.
-    LineSink& NextLineRest() {
-        rest_.Clear();
-        return rest_;
-    }
+    // Takes what follows the kept characters of each line read, until the line is judged.
+    LineSink& LineRest() { return rest_; }
 
     void OnSegment(std::uint64_t line_number, std::string_view line, std::int32_t segment) override;
     void OnSkipped(std::uint64_t line_number, std::string_view line, std::int32_t count) override;
@@ -47,7 +44,7 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
   private:
     // What a line holds after its first kCharsRead characters: its start, where the first
     // character other than a blank comes, and a few characters from there.
-    class LineRest final : public LineSink {
+    class Rest final : public LineSink {
       public:
         static constexpr std::size_t kShownChars = 16;
 
@@ -65,6 +62,16 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
         std::size_t column() const { return column_; }  // 1-based
         const std::string& text() const { return text_; }
         bool more() const { return more_; }  // the line goes on after text
+
+        // Forgets the rest once its line is judged; only a line longer than what is kept leaves
+        // anything to forget.
+        struct Judging {
+            Rest& rest;
+            ~Judging() {
+                if (!rest.start_.empty()) [[unlikely]]
+                    rest.Clear();
+            }
+        };
 
       private:
         std::size_t at_ = kCharsRead;  // where the next piece starts in the line
@@ -100,7 +107,7 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     void KeepHead(std::string_view line);
 
     ReadWatch& watch_;
-    LineRest rest_;
+    Rest rest_;
     std::uint64_t end_record_line_ = 0;
     std::string head_;  // the first lines, to tell what the file is
 };

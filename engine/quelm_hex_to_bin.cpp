@@ -34,8 +34,9 @@ void QuelmHexToBin(const ConversionJob& job) {
     LineCountText progress;
     std::string_view line;
     const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
+    LineSink* const rest = check ? &check->LineRest() : nullptr;
     try {
-        while (input.ReadLine(line, chars, check ? &check->NextLineRest() : nullptr)) {
+        while (input.ReadLine(line, chars, rest)) {
             reader.ReadLine(line);
             const std::string_view count = progress.Next();
             if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);

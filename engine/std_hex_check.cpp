@@ -130,23 +130,28 @@ StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch)
 
 bool StdHexCheck::Take(std::string_view piece) {
     if (reader_wants_) reader_wants_ = reader_.Take(piece);
-    if (!long_line_) {
+    if (kept_size_ < kKeptChars) [[likely]] {
         const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
         std::memcpy(kept_.data() + kept_size_, piece.data(), size);
         kept_size_ += size;
-        if (kept_size_ < kKeptChars) return true;
-        // The line goes on past what is kept: from here on it is judged as it comes.
-        long_line_ = true;
+        if (kept_size_ < kKeptChars) [[likely]]
+            return true;
+        return TakePastKept(piece.substr(size), true);
+    }
+    return TakePastKept(piece, false);
+}
+
+bool StdHexCheck::TakePastKept(std::string_view piece, bool starts) {
+    if (starts) {
         shape_.Clear();
         shape_wants_ = shape_.Take(Line());
-        piece.remove_prefix(size);
     }
     if (shape_wants_ && !piece.empty()) shape_wants_ = shape_.Take(piece);
     return reader_wants_ || shape_wants_;
 }
 
 const DumpLineShape& StdHexCheck::Shape() {
-    if (!long_line_) {
+    if (!LongLine()) {
         shape_.Clear();
         shape_.Take(Line());
     }
@@ -178,7 +183,7 @@ void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
     ByteColumn column{kLineBytes, 0};
     const std::string_view line = Line();
     const std::size_t colon = line.find(StdHexReader::kColon);
-    if (long_line_ || !IsBareAddress(line.substr(0, colon)) ||
+    if (LongLine() || !IsBareAddress(line.substr(0, colon)) ||
         !IsWriterColumn(line.substr(colon + 1), pairs_read)) {
         const DumpLineShape& shape = Shape();
         plain_address = shape.plain_address();

@@ -51,10 +51,15 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
             KeepHead();
         kept_size_ = 0;
         reader_wants_ = true;
-        long_line_ = false;
     }
     void KeepHead();
     std::string_view Line() const { return {kept_.data(), kept_size_}; }
+    // Longer than what is kept of it: shape_ takes it as it comes.
+    bool LongLine() const { return kept_size_ == kKeptChars; }
+    // A line longer than what is kept of it is judged as it comes, from where the kept part
+    // ends (starts: piece comes right after it). Out of line, as few lines are long (callgrind:
+    // 14 instructions a line inline).
+    [[gnu::noinline]] bool TakePastKept(std::string_view piece, bool starts);
     // The shape of the whole line, once it has ended.
     const DumpLineShape& Shape();
 
@@ -63,7 +68,6 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     bool reader_wants_ = true;
     std::array<char, kKeptChars> kept_;  // the start of the line being read
     std::size_t kept_size_ = 0;
-    bool long_line_ = false;  // longer than kept_: shape_ takes it as it comes
     bool shape_wants_ = false;
     DumpLineShape shape_;
     std::string head_;  // the first lines, to tell what the file is
