@@ -24,8 +24,7 @@ void PrintFindings(const std::string& path, const Findings& findings) {
     for (const auto& group : findings.groups()) {
         cut = cut || group.listed < group.count;
         if (findings.groups().size() == 1 && group.count == 1) break;
-        std::cout << path << ": " << group.count << ' '
-                  << (group.count == 1 ? group.kind.one : group.kind.many);
+        std::cout << (group.AboutTheFile() ? "" : path + ": ") << group.Text(path);
         if (group.listed < group.count) std::cout << " (" << group.listed << " listed)";
         std::cout << '\n';
     }
@@ -66,20 +65,22 @@ int RunCheck(std::vector<std::string>& arguments) {
     std::string path;
     std::string as;
     bool all = false;
-    app.add_option("FILE", path, "The file to check")->required();
+    app.add_option("FILE", path, "The file to check, or - for standard input")->required();
     AddKindOption(app, as, false);
     app.add_flag("--all", all, "List every place, not only the first few of each kind");
     if (const auto exit = Parse(app, arguments)) return *exit;
     if (const auto exit = RequireFile(path)) return *exit;
 
+    const std::string name = ShownName(path);
     try {
+        StartedInput input = OpenToDescribe(path);
         ImageKind kind;
         if (const auto forced = KindFromWord(as)) {
             kind = *forced;
         } else {
-            const Sniff sniff = SniffFile(path);
+            const Sniff sniff = SniffContent(input.head);
             if (const auto what = NotAHexText(sniff)) {
-                std::cout << path << ": " << *what << '\n';
+                std::cout << name << ": " << *what << '\n';
                 return kExitFound;
             }
             kind =
@@ -87,14 +88,14 @@ int RunCheck(std::vector<std::string>& arguments) {
         }
         ReadWatch watch(ReadWatch::Output::kNone, all);
         ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump,
-                          path, watch);
+                          std::move(input), watch);
         if (watch.findings.empty()) {
-            std::cout << path << ": " << KindName(kind) << ", " << watch.lines
+            std::cout << name << ": " << KindName(kind) << ", " << watch.lines
                       << " lines: nothing to list; a strict reader takes what the conversion "
                          "takes\n";
             return 0;
         }
-        PrintFindings(path, watch.findings);
+        PrintFindings(name, watch.findings);
         return kExitFound;
     } catch (const std::exception& failure) {
         return CannotRead(path, failure);

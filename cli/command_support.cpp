@@ -2,10 +2,21 @@
 
 #include "commands.h"
 #include "console.h"
-#include "file_io.h"
+#include "failure_messages.h"
 #include "io_error.h"
 
 namespace binquelm::cli {
+
+namespace {
+
+ConversionJob JobReading(const std::string& path) {
+    ConversionJob job;
+    job.inputPath = path;
+    job.inputIsStandardInput = path == kStandardStream;
+    return job;
+}
+
+}  // namespace
 
 CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary) {
     const std::string choices = with_binary ? "bin, quelm or dump" : "quelm or dump";
@@ -33,13 +44,25 @@ std::string KindName(ImageKind kind) {
     return "a binary file";
 }
 
-std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments) {
+std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,
+                         const std::function<std::optional<std::string>()>& fault) {
+    // Framed like every other message of the program, on one line.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return "binquelm-cli: " + std::string(error.what()) + " (see " + failed->get_name() +
+               " --help)\n";
+    });
     try {
         std::vector<char*> argv;
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() != 0 && fault) {
+            if (const auto text = fault()) {
+                PrintError(*text);
+                return kExitUsage;
+            }
+        }
         const int code = app.exit(error);
         return code == 0 ? 0 : kExitUsage;
     }
@@ -47,9 +70,22 @@ std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments) {
 }
 
 std::optional<int> RequireFile(const std::string& path) {
-    if (InputFileExists(path)) return std::nullopt;
-    PrintError("binquelm-cli: no file at " + path + " (missing, or a directory)");
+    if (path == kStandardStream || InputFileExists(path)) return std::nullopt;
+    PrintError(IncompleteJobMessage(JobCheck::kNoInputFile, JobReading(path)));
     return kExitUsage;
+}
+
+std::string ShownName(const std::string& path) {
+    return InputName(JobReading(path));
+}
+
+StartedInput OpenToDescribe(const std::string& path) {
+    return StartFlashInput(path == kStandardStream ? NativeFile::StandardInput()
+                                                   : NativeFile::OpenInput(path));
+}
+
+bool CanBeReadAgain(const std::string& path, const StartedInput& input) {
+    return path != kStandardStream && input.file.Size().has_value();
 }
 
 void PrintError(const std::string& text) {
@@ -58,7 +94,11 @@ void PrintError(const std::string& text) {
 }
 
 int CannotRead(const std::string& path, const std::exception& failure) {
-    PrintError("binquelm-cli: cannot read " + path + ": " + ErrorBoxText(failure.what()));
+    if (const auto* error = dynamic_cast<const ConversionError*>(&failure))
+        PrintError(FailureMessage(*error, JobReading(path)));
+    else
+        PrintError("binquelm-cli: cannot read " + ShownName(path) + ": " +
+                   ErrorBoxText(failure.what()));
     return kExitUsage;
 }
 

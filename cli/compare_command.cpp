@@ -40,11 +40,17 @@ int RunCompare(std::vector<std::string>& arguments) {
     std::string paths[2];
     std::string as;
     bool all = false;
-    app.add_option("A", paths[0], "The first file")->required();
-    app.add_option("B", paths[1], "The second file")->required();
+    app.add_option("A", paths[0], "The first file, or - for standard input")->required();
+    app.add_option("B", paths[1], "The second file, or - for standard input")->required();
     AddKindOption(app, as, true);
     app.add_flag("--all", all, "List every differing range, not only the first few");
     if (const auto exit = Parse(app, arguments)) return *exit;
+    if (paths[0] == kStandardStream && paths[1] == kStandardStream) {
+        PrintError(
+            "binquelm-cli: A and B are both standard input, which can be read only once; "
+            "name a file for one of them");
+        return kExitUsage;
+    }
     for (const auto& path : paths) {
         if (const auto exit = RequireFile(path)) return *exit;
     }
@@ -52,8 +58,10 @@ int RunCompare(std::vector<std::string>& arguments) {
     std::optional<FlashImage> images[2];
     for (int i = 0; i < 2; ++i) {
         try {
-            const ImageKind kind = KindFromWord(as).value_or(RecogniseFile(SniffFile(paths[i])));
-            images[i] = ReadFlashImage(paths[i], kind);
+            StartedInput input = OpenToDescribe(paths[i]);
+            const ImageKind kind =
+                KindFromWord(as).value_or(RecogniseFile(SniffContent(input.head)));
+            images[i] = ReadFlashImage(std::move(input), kind);
         } catch (const std::exception& failure) {
             return CannotRead(paths[i], failure);
         }
@@ -63,8 +71,8 @@ int RunCompare(std::vector<std::string>& arguments) {
     const std::vector<AddressRange> ranges = DifferingRanges(a, b);
     const char* names[2] = {"A", "B"};
     for (int i = 0; i < 2; ++i) {
-        std::cout << names[i] << ": " << paths[i] << " (" << KindName(images[i]->kind) << ", "
-                  << images[i]->bytes.size() << " bytes)\n";
+        std::cout << names[i] << ": " << ShownName(paths[i]) << " (" << KindName(images[i]->kind)
+                  << ", " << images[i]->bytes.size() << " bytes)\n";
     }
     if (ranges.empty()) {
         std::cout << "same: A and B program the same bytes (" << std::max(a.size(), b.size())

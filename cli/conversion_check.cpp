@@ -1,32 +1,48 @@
 #include "conversion_check.h"
 
+#include <filesystem>
+
 #include "console.h"
+#include "failure_messages.h"
 
 namespace binquelm::cli {
 
+namespace {
+
+// A regular file or a block device, which can be read again, unlike a pipe or a terminal.
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    return std::filesystem::is_regular_file(name, error) ||
+           std::filesystem::is_block_file(name, error);
+}
+
+}  // namespace
+
 ConversionCheck::ConversionCheck(ConversionJob& job, bool strict)
-    : input_(job.inputIsStandardInput ? "standard input" : job.inputPath),
-      standard_input_(job.inputIsStandardInput) {
+    : input_(InputName(job)), read_again_(!job.inputIsStandardInput && IsFile(job.inputPath)) {
     if (job.direction != direction::kQuelmHexToBin && job.direction != direction::kStdHexToBin)
         return;
     job.watch =
         &watch_.emplace(strict ? ReadWatch::Output::kAfterCleanRead : ReadWatch::Output::kWrite);
 }
 
+std::string ConversionCheck::CheckHint() const {
+    // check reads the file again; a stream (standard input, a pipe) cannot be read a second time.
+    return read_again_ ? "; binquelm-cli check " + input_ + " lists them"
+                       : "; binquelm-cli check lists them in a saved copy";
+}
+
 void ConversionCheck::WarnIfFound() const {
     if (!watch_ || watch_->findings.empty()) return;
-    // check reads a named file; standard input cannot be read a second time.
-    const std::string hint = standard_input_ ? "; binquelm-cli check lists them in a saved copy"
-                                             : "; binquelm-cli check " + input_ + " lists them";
-    console::WriteError("binquelm-cli: warning: " + input_ + ": " + watch_->findings.Summary() +
-                        hint + "\n");
+    console::WriteError("binquelm-cli: warning: " + watch_->findings.NamedSummary(input_) +
+                        CheckHint() + "\n");
     console::FlushError();
 }
 
 std::string ConversionCheck::RefusalText(const TextNotClean& refusal) const {
-    return "binquelm-cli: " + input_ + ": " + refusal.what() +
-           "; not converted (--strict), nothing written; binquelm-cli check " + input_ +
-           " lists them";
+    return "binquelm-cli: " + std::string(refusal.what()) +
+           "; not converted (--strict), nothing written" + CheckHint();
 }
 
 }  // namespace binquelm::cli

@@ -21,8 +21,11 @@ class ConversionCheck {
     std::string RefusalText(const TextNotClean& refusal) const;
 
   private:
+    // "; binquelm-cli check FILE lists them", or, for a stream, in a saved copy.
+    std::string CheckHint() const;
+
     std::string input_;
-    bool standard_input_ = false;
+    bool read_again_ = true;  // a file another command can read, not a stream
     std::optional<ReadWatch> watch_;
 };
 

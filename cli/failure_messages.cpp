@@ -1,5 +1,7 @@
 #include "failure_messages.h"
 
+#include <filesystem>
+
 #include "native_file.h"
 
 namespace binquelm::cli {
@@ -37,9 +39,20 @@ const char* Reason(int code) {
             return "the file is in use: it is the input, or another program has it open";
         case io_code::kDiskFull:
             return "the disk is full";
+        case io_code::kInvalidHandle:
+            return "not a file (a device)";
+        case io_code::kInvalidName:
+            return "not a valid file name";
+        case io_code::kNameTooLong:
+            return "the name is too long";
         default:
             return nullptr;
     }
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::u8string(path.begin(), path.end()), error);
 }
 
 }  // namespace
@@ -65,7 +78,10 @@ std::string FailureMessage(const ConversionError& failure, const ConversionJob& 
     }
     std::string message =
         kProgram + std::string("cannot ") + Verb(io->operation()) + " " + file + ": " + text;
-    if (const char* reason = Reason(io->code())) message += std::string(" (") + reason + ")";
+    const char* reason = Reason(io->code());
+    if (io->operation() == IoOperation::kCreate && !job.outputIsStandardOutput && IsDirectory(file))
+        reason = "it is a directory";
+    if (reason != nullptr) message += std::string(" (") + reason + ")";
     return message;
 }
 

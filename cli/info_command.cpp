@@ -25,6 +25,13 @@ std::string Crc(std::uint32_t crc) {
     return text;
 }
 
+// The check that lists the findings, told to read the file as info was; a stream is gone once
+// read, so only a saved copy of it can be checked.
+std::string WhereListed(const std::string& path, const std::string& as, bool read_again) {
+    const std::string check = "binquelm-cli check " + (as.empty() ? "" : "--as " + as + " ");
+    return read_again ? check + path + " lists them" : check + "lists them in a saved copy";
+}
+
 }  // namespace
 
 int RunInfo(std::vector<std::string>& arguments) {
@@ -35,17 +42,20 @@ int RunInfo(std::vector<std::string>& arguments) {
         "binquelm-cli info"};
     std::string path;
     std::string as;
-    app.add_option("FILE", path, "The file to describe")->required();
+    app.add_option("FILE", path, "The file to describe, or - for standard input")->required();
     AddKindOption(app, as, true);
     if (const auto exit = Parse(app, arguments)) return *exit;
     if (const auto exit = RequireFile(path)) return *exit;
 
+    const std::string name = ShownName(path);
     try {
-        const Sniff sniff = SniffFile(path);
+        StartedInput input = OpenToDescribe(path);
+        const Sniff sniff = SniffContent(input.head);
         const ImageKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
-        const FlashImage image = ReadFlashImage(path, kind);
+        const bool read_again = CanBeReadAgain(path, input);
+        const FlashImage image = ReadFlashImage(std::move(input), kind);
 
-        std::cout << path << ": " << KindName(kind) << '\n';
+        std::cout << name << ": " << KindName(kind) << '\n';
         if (kind == ImageKind::kBinary && sniff.kind != ContentKind::kBinary &&
             sniff.kind != ContentKind::kEmpty && as.empty()) {
             std::cout << "  (it seems to be " << DescribeContent(sniff.kind)
@@ -64,8 +74,8 @@ int RunInfo(std::vector<std::string>& arguments) {
         std::cout << (kind == ImageKind::kBinary ? "file: " : "output: ") << image.bytes.size()
                   << " bytes, CRC-32 " << Crc(Crc32(image.bytes)) << '\n';
         if (!image.findings.empty()) {
-            std::cout << "check: " << image.findings.Summary() << "; binquelm-cli check " << path
-                      << " lists them\n";
+            std::cout << "check: " << image.findings.Summary(name) << "; "
+                      << WhereListed(path, as, read_again) << '\n';
         }
         return 0;
     } catch (const std::exception& failure) {

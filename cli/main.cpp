@@ -69,6 +69,11 @@ std::string DirectionChoices() {
     return choices;
 }
 
+std::string UnknownDirection(const std::string& word) {
+    return "binquelm-cli: unknown direction '" + word + "'; choose one of: " + DirectionChoices() +
+           " (see binquelm-cli --help)";
+}
+
 constexpr const char* kHelpFooter =
     R"(Commands that describe files instead (--help on each):
   binquelm-cli check [--as quelm|dump] [--all] FILE
@@ -180,12 +185,17 @@ int Run(std::vector<std::string> arguments) {
                  "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
 
-    if (const auto exit_status = binquelm::cli::Parse(app, arguments)) return *exit_status;
+    // A word that is no direction ("help") is told of as such, not as the INPUT missing after it.
+    const auto unknown_direction = [&]() -> std::optional<std::string> {
+        if (direction_word.empty() || ParseDirection(direction_word)) return std::nullopt;
+        return UnknownDirection(direction_word);
+    };
+    if (const auto exit_status = binquelm::cli::Parse(app, arguments, unknown_direction))
+        return *exit_status;
 
     const auto direction = ParseDirection(direction_word);
     if (!direction) {
-        PrintError("binquelm-cli: unknown direction '" + direction_word +
-                   "'; choose one of: " + DirectionChoices());
+        PrintError(UnknownDirection(direction_word));
         return kExitUsage;
     }
     job.direction = *direction;

@@ -15,7 +15,7 @@ std::string OverlapText(const StoredBytes::Overlap& overlap) {
     if (span == overlap.count)
         return "overwrites " + RangeText(overlap.first, overlap.last) +
                ", stored by an earlier line";
-    return "overwrites " + std::to_string(overlap.count) + " bytes between " +
+    return "overwrites " + std::to_string(overlap.count) + " bytes from " +
            RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
 }
 

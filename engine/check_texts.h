@@ -14,7 +14,8 @@ namespace binquelm {
 std::string RangeText(std::int64_t first, std::int64_t last);
 
 // "overwrites 0x10 to 0x1F, stored by an earlier line", or, where the bytes overwritten are not
-// one run, how many lie between the first and the last.
+// one run, how many there are from the first to the last: "overwrites 12 bytes from 0x330 to
+// 0x33F, stored by earlier lines".
 std::string OverlapText(const StoredBytes::Overlap& overlap);
 
 // "41 42 43", at most max_bytes of them and then "...".

@@ -34,6 +34,11 @@ NativeFile OpenJobInput(const ConversionJob& job) {
                                     : NativeFile::OpenInput(job.inputPath);
 }
 
+TextInputFile OpenJobTextInput(const ConversionJob& job) {
+    if (job.startedInput != nullptr) return TextInputFile(std::move(*job.startedInput));
+    return TextInputFile(OpenJobInput(job));
+}
+
 NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input) {
     return job.outputIsStandardOutput ? NativeFile::StandardOutput(input)
                                       : NativeFile::CreateOutput(job.outputPath, kind, input);

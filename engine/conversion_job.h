@@ -8,6 +8,7 @@
 namespace binquelm {
 
 struct ReadWatch;
+struct StartedInput;
 
 // The 0-based index of the direction chosen in the main window; -1 when none is chosen. Even
 // directions write text, odd ones a binary file.
@@ -42,6 +43,9 @@ struct ConversionJob {
     bool mayWaitForNamedPipes = false;
     // The text-to-binary directions check their text as they read it when one is given.
     ReadWatch* watch = nullptr;
+    // An input opened already, its start read to tell what it is (check, info, compare): the
+    // text-to-binary directions read on from it instead of opening the input path.
+    StartedInput* startedInput = nullptr;
 };
 
 // Why a job would be dropped without a word, checked in this order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_job.h"
+#include "file_io.h"
 #include "native_file.h"
 
 namespace binquelm {
@@ -16,6 +17,8 @@ using Converter = void (*)(const ConversionJob& job);
 
 // The job's input and output: the named files, or the standard streams for "-".
 NativeFile OpenJobInput(const ConversionJob& job);
+// The job's text input: the started input, if the job has one.
+TextInputFile OpenJobTextInput(const ConversionJob& job);
 NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input);
 
 // The converter of a direction, or nullptr for a direction this build cannot convert.

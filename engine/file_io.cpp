@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -13,7 +14,16 @@
 
 namespace binquelm {
 
-BinaryInputFile::BinaryInputFile(NativeFile file) : file_(std::move(file)), size_(file_.Size()) {}
+StartedInput StartInput(NativeFile file, std::size_t max_bytes) {
+    StartedInput input{std::move(file), std::string(max_bytes, '\0')};
+    const std::size_t got = input.file.Read(input.head.data(), max_bytes);
+    input.head.resize(got);
+    input.ended = got < max_bytes;
+    return input;
+}
+
+BinaryInputFile::BinaryInputFile(NativeFile file, std::uint64_t already_read)
+    : file_(std::move(file)), size_(file_.Size()), consumed_(already_read) {}
 
 std::size_t BinaryInputFile::Read(std::uint8_t* buffer, std::size_t capacity) {
     if (!size_) {
@@ -126,19 +136,26 @@ const char* FindLineSpecial(const char* from, const char* to) {
     return from;
 }
 
-// Keeps up to a number of characters of a line.
+// Keeps up to a number of characters of a line, and hands the rest to a sink, if any.
 class LineCollector final : public LineSink {
   public:
-    LineCollector(std::string& line, std::size_t max_chars) : line_(line), max_chars_(max_chars) {}
+    LineCollector(std::string& line, std::size_t max_chars, LineSink* rest)
+        : line_(line), max_chars_(max_chars), rest_(rest) {}
 
     bool Take(std::string_view piece) override {
-        line_.append(piece.substr(0, max_chars_ - line_.size()));
-        return line_.size() < max_chars_;
+        const std::size_t kept = std::min(piece.size(), max_chars_ - line_.size());
+        line_.append(piece.substr(0, kept));
+        if (line_.size() < max_chars_) return true;
+        if (rest_ == nullptr) return false;
+        if (kept < piece.size()) rest_wants_ = rest_->Take(piece.substr(kept));
+        return rest_wants_;
     }
 
   private:
     std::string& line_;
     std::size_t max_chars_;
+    LineSink* rest_;
+    bool rest_wants_ = true;
 };
 
 }  // namespace
@@ -146,9 +163,21 @@ class LineCollector final : public LineSink {
 TextInputFile::TextInputFile(NativeFile file, std::size_t buffer_size)
     : file_(std::move(file)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {}
 
+TextInputFile::TextInputFile(StartedInput input, std::size_t buffer_size)
+    : TextInputFile(std::move(input.file), buffer_size) {
+    head_ = std::move(input.head);
+    file_ended_ = input.ended;
+}
+
 bool TextInputFile::Fill() {
     begin_ = 0;
-    end_ = file_.Read(buffer_.get(), buffer_size_);
+    if (head_used_ < head_.size()) {
+        end_ = std::min(buffer_size_, head_.size() - head_used_);
+        std::memcpy(buffer_.get(), head_.data() + head_used_, end_);
+        head_used_ += end_;
+        return true;
+    }
+    end_ = file_ended_ ? 0 : file_.Read(buffer_.get(), buffer_size_);
     return end_ > 0;
 }
 
@@ -167,7 +196,7 @@ void TextInputFile::SkipRestOfLine() {
     }
 }
 
-bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars) {
+bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars, LineSink* rest) {
     line = {};
     if (ended_) return false;
     if (begin_ == end_ && !Fill()) {
@@ -182,16 +211,22 @@ bool TextInputFile::ReadLine(std::string_view& line, std::size_t max_chars) {
         *next == kLineFeed) {
         ++next;
     } else if (stop == data + end_ || *stop != kLineFeed) {
-        // Straddling a refill, or holding a CR to drop or a Ctrl-Z.
-        long_line_.clear();
-        LineCollector collector(long_line_, max_chars);
-        if (!ReadLine(collector)) return false;
-        line = long_line_;
-        return true;
+        return CollectLine(line, max_chars, rest);
     }
     line = std::string_view(data + begin_, static_cast<std::size_t>(stop - (data + begin_)));
-    if (line.size() > max_chars) line = line.substr(0, max_chars);
+    if (line.size() > max_chars) {
+        if (rest != nullptr) rest->Take(line.substr(max_chars));
+        line = line.substr(0, max_chars);
+    }
     begin_ = static_cast<std::size_t>(next - data);
+    return true;
+}
+
+bool TextInputFile::CollectLine(std::string_view& line, std::size_t max_chars, LineSink* rest) {
+    long_line_.clear();
+    LineCollector collector(long_line_, max_chars, rest);
+    if (!ReadLine(collector)) return false;
+    line = long_line_;
     return true;
 }
 

@@ -17,12 +17,24 @@ namespace binquelm {
 // checked at once and a failure is thrown as IoError; nothing is retried or hidden. A file left
 // open by a failure is released by its destructor without further errors.
 
+// An input whose first bytes are read already, to tell what it is. Reading it goes on after them,
+// so that a stream, which cannot be read twice, is still read once and whole.
+struct StartedInput {
+    NativeFile file;
+    std::string head;    // the first bytes, as read
+    bool ended = false;  // the head is the whole input
+};
+
+// Reads up to max_bytes of the input's start.
+StartedInput StartInput(NativeFile file, std::size_t max_bytes);
+
 // A binary input, read in blocks. Opened for reading only, so a read-only file converts.
 class BinaryInputFile {
   public:
     explicit BinaryInputFile(const std::string& path)
         : BinaryInputFile(NativeFile::OpenInput(path)) {}
-    explicit BinaryInputFile(NativeFile file);
+    // already_read: bytes of the file's start read before through file, counted as consumed.
+    explicit BinaryInputFile(NativeFile file, std::uint64_t already_read = 0);
 
     // The size of a file or a block device as it was at opening; none for a stream (a pipe,
     // standard input, a character device), which is read until it ends.
@@ -108,14 +120,21 @@ class TextInputFile {
     explicit TextInputFile(const std::string& path, std::size_t buffer_size = kBufferSize)
         : TextInputFile(NativeFile::OpenInput(path), buffer_size) {}
     explicit TextInputFile(NativeFile file, std::size_t buffer_size = kBufferSize);
+    // The text is the input's head, then what follows it in the file.
+    explicit TextInputFile(StartedInput input, std::size_t buffer_size = kBufferSize);
 
     FileIdentity Identity() const { return file_.Identity(); }
+    // The name the file was opened by ("standard input" for the stream), for messages.
+    const std::string& path() const { return file_.path(); }
 
     // Reads the next line into line (without its end), or only its first max_chars characters:
     // the rest of the line is then read past without being kept, so that a reader that looks at
-    // the start of a line needs no memory for a long one. Returns false, leaving line empty, once
-    // the text has ended. The returned view stays valid until the next call.
-    bool ReadLine(std::string_view& line, std::size_t max_chars = kWholeLine);
+    // the start of a line needs no memory for a long one; a rest sink, if given, is handed the
+    // characters after the first max_chars in pieces until it wants no more. Returns false,
+    // leaving line empty, once the text has ended. The returned view stays valid until the next
+    // call.
+    bool ReadLine(std::string_view& line, std::size_t max_chars = kWholeLine,
+                  LineSink* rest = nullptr);
 
     // Reads the next line, handing it to sink in pieces until the line ends or sink wants no more;
     // the rest of the line is then read past. Returns false, handing nothing, once the text has
@@ -127,6 +146,10 @@ class TextInputFile {
   private:
     bool Fill();
     void SkipRestOfLine();
+    // ReadLine of a line straddling a refill, or holding a CR to drop or a Ctrl-Z: out of line,
+    // so that the common case keeps its registers (callgrind: 6 instructions a line fewer).
+    [[gnu::noinline]] bool CollectLine(std::string_view& line, std::size_t max_chars,
+                                       LineSink* rest);
 
     NativeFile file_;
     std::unique_ptr<char[]> buffer_;
@@ -135,6 +158,9 @@ class TextInputFile {
     std::size_t end_ = 0;    // one past the last byte read into buffer_
     bool ended_ = false;     // end of file or a Ctrl-Z that ends the text
     std::string long_line_;  // a line that does not fit the buffer, or that has CRs to drop
+    std::string head_;       // read before, to hand out ahead of the file
+    std::size_t head_used_ = 0;
+    bool file_ended_ = false;  // nothing follows the head
 };
 
 }  // namespace binquelm

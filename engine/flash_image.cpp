@@ -11,14 +11,8 @@
 
 namespace binquelm {
 
-Sniff SniffFile(const std::string& path) {
-    BinaryInputFile file(path);
-    std::string head(kSniffBytes, '\0');
-    std::size_t used = 0;
-    while (used < head.size() && !file.AtEnd())
-        used += file.Read(reinterpret_cast<std::uint8_t*>(head.data()) + used, head.size() - used);
-    head.resize(used);
-    return SniffContent(head);
+StartedInput StartFlashInput(NativeFile file) {
+    return StartInput(std::move(file), kSniffBytes);
 }
 
 ImageKind RecogniseFile(const Sniff& sniff) {
@@ -27,26 +21,29 @@ ImageKind RecogniseFile(const Sniff& sniff) {
     return ImageKind::kBinary;
 }
 
-FlashImage ReadFlashImage(const std::string& path, ImageKind kind) {
+FlashImage ReadFlashImage(StartedInput input, ImageKind kind) {
     FlashImage image;
     image.kind = kind;
     if (kind == ImageKind::kBinary) {
-        BinaryInputFile file(path);
-        // A stream has no size: read in blocks until it ends.
-        constexpr std::size_t kBlock = 64 * 1024;
-        std::size_t used = 0;
-        while (!file.AtEnd()) {
-            image.bytes.resize(used + kBlock);
-            used += file.Read(image.bytes.data() + used, kBlock);
+        image.bytes.assign(input.head.begin(), input.head.end());
+        std::size_t used = image.bytes.size();
+        if (!input.ended) {
+            BinaryInputFile file(std::move(input.file), used);
+            // A stream has no size: read in blocks until it ends.
+            constexpr std::size_t kBlock = 64 * 1024;
+            while (!file.AtEnd()) {
+                image.bytes.resize(used + kBlock);
+                used += file.Read(image.bytes.data() + used, kBlock);
+            }
+            image.bytes.resize(used);
         }
-        image.bytes.resize(used);
         image.data_bytes = used;
         if (used > 0) image.data_ranges.push_back({0, static_cast<std::int64_t>(used) - 1});
         return image;
     }
     ReadWatch watch;
-    ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump, path,
-                      watch);
+    ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump,
+                      std::move(input), watch);
     const auto written = MemoryImage().first(std::min(watch.output_length, kMemoryImageSize));
     image.bytes.assign(written.begin(), written.end());
     image.data_ranges = watch.stored.Ranges();

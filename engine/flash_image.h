@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "format_sniffing.h"
 #include "read_findings.h"
 #include "stored_bytes.h"
@@ -25,14 +26,16 @@ struct FlashImage {
     Findings findings;
 };
 
-// The first bytes of a file, enough to tell what it is.
-Sniff SniffFile(const std::string& path);
+// Reads the first bytes of an open file, enough to tell what it is (SniffContent(input.head));
+// ReadFlashImage goes on after them.
+StartedInput StartFlashInput(NativeFile file);
 
 // The kind a file is read as: Quelm hex or a hex dump when it looks like one, a binary file
 // otherwise.
 ImageKind RecogniseFile(const Sniff& sniff);
 
-FlashImage ReadFlashImage(const std::string& path, ImageKind kind);
+// Reads the whole input, its start included, as the conversion of its kind reads it.
+FlashImage ReadFlashImage(StartedInput input, ImageKind kind);
 
 // CRC-32 with the IEEE polynomial, as zlib and flash programmers give it.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);

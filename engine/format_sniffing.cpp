@@ -59,6 +59,12 @@ bool LooksBinary(std::string_view head) {
     return control * 20 > head.size();
 }
 
+// More than one byte in twenty is 0xFF, which no UTF-8 text holds and erased flash is full of.
+bool ErasedBytesAbound(std::string_view head) {
+    return static_cast<std::size_t>(std::count(head.begin(), head.end(), '\xFF')) * 20 >
+           head.size();
+}
+
 enum class LineKind {
     kBlank,
     kOffsetOnly,
@@ -103,6 +109,41 @@ LineKind KindOfLine(std::string_view line) {
     return LineKind::kOtherDump;
 }
 
+// The kind most of the first lines are; blank lines and bare offsets count for nothing.
+ContentKind KindOfMostLines(std::string_view head) {
+    std::array<std::size_t, 9> votes{};
+    std::size_t judged = 0;
+    for (std::size_t at = 0; at < head.size() && judged < kLinesJudged;) {
+        std::size_t end = head.find('\n', at);
+        if (end == std::string_view::npos) end = head.size();
+        const LineKind kind = KindOfLine(head.substr(at, end - at));
+        at = end + 1;
+        if (kind == LineKind::kBlank || kind == LineKind::kOffsetOnly) continue;
+        ++votes[static_cast<std::size_t>(kind)];
+        ++judged;
+    }
+    if (judged == 0) return ContentKind::kOtherText;
+    const auto most =
+        static_cast<LineKind>(std::max_element(votes.begin(), votes.end()) - votes.begin());
+    if (votes[static_cast<std::size_t>(most)] * 2 <= judged) return ContentKind::kOtherText;
+    switch (most) {
+        case LineKind::kQuelm:
+            return ContentKind::kQuelmHex;
+        case LineKind::kDump:
+            return ContentKind::kHexDump;
+        case LineKind::kHexdumpC:
+            return ContentKind::kHexdumpC;
+        case LineKind::kOd:
+            return ContentKind::kOd;
+        case LineKind::kOtherDump:
+            return ContentKind::kOtherDump;
+        case LineKind::kSRecord:
+            return ContentKind::kSRecord;
+        default:
+            return ContentKind::kOtherText;
+    }
+}
+
 }  // namespace
 
 Sniff SniffContent(std::string_view head) {
@@ -134,45 +175,11 @@ Sniff SniffContent(std::string_view head) {
         return sniff;
     }
 
-    // The kind most of the first lines are; blank lines and bare offsets count for nothing.
-    std::array<std::size_t, 9> votes{};
-    std::size_t judged = 0;
-    for (std::size_t at = 0; at < head.size() && judged < kLinesJudged;) {
-        std::size_t end = head.find('\n', at);
-        if (end == std::string_view::npos) end = head.size();
-        const LineKind kind = KindOfLine(head.substr(at, end - at));
-        at = end + 1;
-        if (kind == LineKind::kBlank || kind == LineKind::kOffsetOnly) continue;
-        ++votes[static_cast<std::size_t>(kind)];
-        ++judged;
-    }
-    sniff.kind = ContentKind::kOtherText;
-    if (judged == 0) return sniff;
-    const auto most =
-        static_cast<LineKind>(std::max_element(votes.begin(), votes.end()) - votes.begin());
-    if (votes[static_cast<std::size_t>(most)] * 2 <= judged) return sniff;
-    switch (most) {
-        case LineKind::kQuelm:
-            sniff.kind = ContentKind::kQuelmHex;
-            break;
-        case LineKind::kDump:
-            sniff.kind = ContentKind::kHexDump;
-            break;
-        case LineKind::kHexdumpC:
-            sniff.kind = ContentKind::kHexdumpC;
-            break;
-        case LineKind::kOd:
-            sniff.kind = ContentKind::kOd;
-            break;
-        case LineKind::kOtherDump:
-            sniff.kind = ContentKind::kOtherDump;
-            break;
-        case LineKind::kSRecord:
-            sniff.kind = ContentKind::kSRecord;
-            break;
-        default:
-            break;
-    }
+    sniff.kind = KindOfMostLines(head);
+    // A dump's character column copies every byte from 0x20 up, the 0xFF of erased flash among
+    // them; other text with many is a binary file.
+    if (sniff.kind != ContentKind::kHexDump && ErasedBytesAbound(head))
+        sniff.kind = ContentKind::kBinary;
     return sniff;
 }
 

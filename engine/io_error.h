@@ -36,6 +36,7 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kInvalidFilename = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;  // Windows: a device where a file was meant
 inline constexpr int kWriteFault = 29;
 inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;
@@ -44,6 +45,8 @@ inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFullShortWrite = 101;
 inline constexpr int kInvalidNumericInput = 106;
 inline constexpr int kDiskFull = 112;
+inline constexpr int kInvalidName = 123;  // Windows: characters a file name may not hold
+inline constexpr int kNameTooLong = 206;  // Windows
 }  // namespace io_code
 
 std::string IoErrorText(int code);

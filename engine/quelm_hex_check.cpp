@@ -30,12 +30,12 @@ const Kind kNotDigit{"line has characters that are not hexadecimal digits",
 const Kind kNoColon{"line has no leading colon", "lines have no leading colon"};
 const Kind kAfterEnd{"line with data comes after the end-of-file record",
                      "lines with data come after the end-of-file record"};
-const Kind kNoEnd{"file has no end-of-file record", "files have no end-of-file record"};
+const Kind kNoEnd{"has no end-of-file record", "files have no end-of-file record"};
 const Kind kOverlap{"line overwrites bytes an earlier line stored",
                     "lines overwrite bytes earlier lines stored"};
 const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
-const Kind kBom{"file starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
-const Kind kNotQuelmHex{"file is not Quelm hex", "files are not Quelm hex"};
+const Kind kBom{"starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
+const Kind kNotQuelmHex{"is not Quelm hex", "files are not Quelm hex"};
 
 Kind TypeKind(std::uint32_t type) {
     const std::string code = ByteText(type);
@@ -220,6 +220,27 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
 
 }  // namespace
 
+bool QuelmHexCheck::Rest::Take(std::string_view piece) {
+    if (start_.size() < kShownChars) start_.append(piece.substr(0, kShownChars - start_.size()));
+    if (column_ == 0) {
+        const std::size_t first = piece.find_first_not_of(" \t");
+        if (first == std::string_view::npos) {
+            at_ += piece.size();
+            return true;
+        }
+        column_ = at_ + first + 1;
+        piece.remove_prefix(first);
+    }
+    const std::size_t room = kShownChars - text_.size();
+    text_.append(piece.substr(0, room));
+    more_ = piece.size() > room;
+    return !more_;
+}
+
+bool QuelmHexCheck::BlankFrom(std::string_view line, std::size_t from) const {
+    return IsBlank(line.substr(std::min(from, line.size()))) && rest_.blank();
+}
+
 bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view line,
                                      std::int32_t count) {
     // The common case, a whole record of digits with its checksum right and nothing after it,
@@ -281,11 +302,21 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
         });
         return false;
     }
-    if (line.size() > chars && !IsBlank(line.substr(chars))) [[unlikely]] {
+    if (!BlankFrom(line, chars)) [[unlikely]] {
         watch_.findings.Add(kTooLong, line_number, [&] {
-            return "goes on after its checksum at column " + std::to_string(chars + 1) +
-                   " (ignored): " + std::string(line.substr(chars, 16)) +
-                   (line.size() > chars + 16 ? "..." : "");
+            // Shown from the first character that is not a blank, in the part kept or after it.
+            const std::size_t first = line.find_first_not_of(" \t", chars);
+            std::size_t column = rest_.column();
+            std::string text = rest_.text();
+            bool more = rest_.more();
+            if (first != std::string_view::npos) {
+                column = first + 1;
+                text = std::string(line.substr(first)) + rest_.start();
+                more = text.size() > Rest::kShownChars;
+                text.resize(std::min(text.size(), Rest::kShownChars));
+            }
+            return "goes on after its checksum at column " + std::to_string(column) +
+                   " (ignored): " + text + (more ? "..." : "");
         });
     }
     if ((sum & 0xFF) != 0) {
@@ -299,7 +330,7 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
 }
 
 void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view line) {
-    if (end_record_line_ == 0 || IsBlank(line)) return;
+    if (end_record_line_ == 0 || BlankFrom(line, 0)) return;
     watch_.findings.Add(kAfterEnd, line_number, [&] {
         return "read after the end-of-file record at line " + std::to_string(end_record_line_);
     });
@@ -316,6 +347,7 @@ void QuelmHexCheck::KeepHead(std::string_view line) {
 
 void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
                               std::int32_t segment) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     CheckAfterEnd(line_number, line);
     if (!CheckRecordShape(line_number, line, 2)) return;
@@ -332,6 +364,7 @@ void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
 
 void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
                               std::int32_t count) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     if (count > QuelmHexReader::kMaxRecordBytes) {
         watch_.findings.Add(kCountAbove16, line_number, [&] {
@@ -348,9 +381,10 @@ void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
 
 void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
                              std::int64_t address) {
+    const Rest::Judging judging{rest_};
     KeepForSniffing(line);
     CheckAfterEnd(line_number, line);
-    if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && IsBlank(line))) {
+    if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && BlankFrom(line, 0))) {
         // An empty line is a record of no bytes at the segment's start; it matters only where
         // it makes the output longer, which an empty line in block 0 never does.
         if (address != 0) {

@@ -7,6 +7,7 @@
 
 #include "format_sniffing.h"
 #include "image_bounds.h"
+#include "line_sink.h"
 #include "quelm_hex_reader.h"
 #include "read_watch.h"
 
@@ -20,10 +21,14 @@ namespace binquelm {
 class QuelmHexCheck final : public QuelmHexReader::Observer {
   public:
     // How much of each line the converter keeps while checking: a record of 16 bytes with its
-    // checksum, and enough beyond it to see what follows.
+    // checksum, and enough beyond it to see what follows. Of the rest of a longer line, the check
+    // is told where it goes on (LineRest), so that every line is judged whole.
     static constexpr std::size_t kCharsRead = 80;
 
     explicit QuelmHexCheck(ReadWatch& watch) : watch_(watch) {}
+
+    // Takes what follows the kept characters of each line read, until the line is judged.
+    LineSink& LineRest() { return rest_; }
 
     void OnSegment(std::uint64_t line_number, std::string_view line, std::int32_t segment) override;
     void OnSkipped(std::uint64_t line_number, std::string_view line, std::int32_t count) override;
@@ -37,6 +42,48 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     void Finish(std::size_t output_length);
 
   private:
+    // What a line holds after its first kCharsRead characters: its start, where the first
+    // character other than a blank comes, and a few characters from there.
+    class Rest final : public LineSink {
+      public:
+        static constexpr std::size_t kShownChars = 16;
+
+        void Clear() {
+            at_ = kCharsRead;
+            start_.clear();
+            column_ = 0;
+            text_.clear();
+            more_ = false;
+        }
+        bool Take(std::string_view piece) override;
+
+        const std::string& start() const { return start_; }  // up to kShownChars
+        bool blank() const { return column_ == 0; }
+        std::size_t column() const { return column_; }  // 1-based
+        const std::string& text() const { return text_; }
+        bool more() const { return more_; }  // the line goes on after text
+
+        // Forgets the rest once its line is judged; only a line longer than what is kept leaves
+        // anything to forget.
+        struct Judging {
+            Rest& rest;
+            ~Judging() {
+                if (!rest.start_.empty()) [[unlikely]]
+                    rest.Clear();
+            }
+        };
+
+      private:
+        std::size_t at_ = kCharsRead;  // where the next piece starts in the line
+        std::string start_;
+        std::size_t column_ = 0;
+        std::string text_;
+        bool more_ = false;
+    };
+
+    // Whether the whole line is blank from `from` on: the part kept and the rest.
+    bool BlankFrom(std::string_view line, std::size_t from) const;
+
     // The checks every line gets: the colon, the digits, the length, the checksum. Returns
     // whether the line has the shape of a record, so that its fields mean something.
     bool CheckRecordShape(std::uint64_t line_number, std::string_view line, std::int32_t count);
@@ -60,6 +107,7 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     void KeepHead(std::string_view line);
 
     ReadWatch& watch_;
+    Rest rest_;
     std::uint64_t end_record_line_ = 0;
     std::string head_;  // the first lines, to tell what the file is
 };

@@ -26,7 +26,7 @@ void QuelmHexToBin(const ConversionJob& job) {
     QuelmHexReader reader(MemoryImage());
     std::optional<QuelmHexCheck> check;
     if (job.watch != nullptr) reader.Watch(&check.emplace(*job.watch));
-    TextInputFile input(OpenJobInput(job));
+    TextInputFile input = OpenJobTextInput(job);
     std::optional<BinaryOutputFile> output;
     if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
         output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
@@ -34,8 +34,9 @@ void QuelmHexToBin(const ConversionJob& job) {
     LineCountText progress;
     std::string_view line;
     const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
+    LineSink* const rest = check ? &check->LineRest() : nullptr;
     try {
-        while (input.ReadLine(line, chars)) {
+        while (input.ReadLine(line, chars, rest)) {
             reader.ReadLine(line);
             const std::string_view count = progress.Next();
             if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
@@ -50,7 +51,8 @@ void QuelmHexToBin(const ConversionJob& job) {
         check->Finish(reader.OutputLength());
         if (job.watch->output == ReadWatch::Output::kNone) return;
         if (!output) {
-            if (!job.watch->findings.empty()) throw TextNotClean(job.watch->findings.Summary());
+            if (!job.watch->findings.empty())
+                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
             output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
         }
     }

@@ -32,18 +32,18 @@ std::vector<Findings::Finding> Findings::Listed() const {
     return listed;
 }
 
-std::string Findings::Summary() const {
+std::string Findings::Group::Text(std::string_view file) const {
+    if (AboutTheFile()) return std::string(file) + " " + kind.one;
+    return std::to_string(count) + " " + (count == 1 ? kind.one : kind.many);
+}
+
+std::string Findings::Summary(std::string_view file) const {
     if (groups_.empty()) return {};
     const Group& lead = groups_.front();
-    std::string summary;
-    if (lead.count == 1) {
-        summary = "1 " + lead.kind.one;
-        if (lead.first_line != 0) summary += " (at line " + std::to_string(lead.first_line) + ")";
-    } else {
-        summary = std::to_string(lead.count) + " " + lead.kind.many;
-        if (lead.first_line != 0)
-            summary += " (first at line " + std::to_string(lead.first_line) + ")";
-    }
+    std::string summary = lead.Text(file);
+    if (!lead.AboutTheFile())
+        summary += (lead.count == 1 ? " (at line " : " (first at line ") +
+                   std::to_string(lead.first_line) + ")";
     if (groups_.size() > 1) {
         const std::uint64_t others = total() - lead.count;
         const std::size_t kinds = groups_.size() - 1;
@@ -52,6 +52,12 @@ std::string Findings::Summary() const {
                    (kinds == 1 ? " other kind" : " other kinds");
     }
     return summary;
+}
+
+std::string Findings::NamedSummary(std::string_view file) const {
+    if (groups_.empty()) return {};
+    if (groups_.front().AboutTheFile()) return Summary(file);
+    return std::string(file) + ": " + Summary(file);
 }
 
 }  // namespace binquelm

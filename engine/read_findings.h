@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace binquelm {
@@ -15,7 +16,8 @@ class Findings {
     static constexpr std::size_t kListedPerKind = 5;
 
     // How one kind is summed up: "record of type 02 was read as data" for one place,
-    // "records of type 02 were read as data" for several.
+    // "records of type 02 were read as data" for several. A kind found for the file as a whole
+    // (line 0) is said of the file by its name: "has no end-of-file record".
     struct Kind {
         std::string one;
         std::string many;
@@ -31,6 +33,10 @@ class Findings {
         std::uint64_t count = 0;
         std::uint64_t first_line = 0;
         std::size_t listed = 0;
+
+        bool AboutTheFile() const { return first_line == 0; }
+        // "fw.hex has no end-of-file record", "12 records have a wrong checksum".
+        std::string Text(std::string_view file) const;
     };
 
     explicit Findings(bool list_all = false) : list_all_(list_all) {}
@@ -55,8 +61,12 @@ class Findings {
     std::vector<Finding> Listed() const;
 
     // One line for all of it, the kind found first leading: "16 records of type 02 were read as
-    // data (first at line 4098), and 3 more places of 2 other kinds".
-    std::string Summary() const;
+    // data (first at line 4098), and 3 more places of 2 other kinds", or "fw.hex has no
+    // end-of-file record" when the file as a whole leads.
+    std::string Summary(std::string_view file) const;
+    // The same, with the file's name first: "fw.hex: 16 records of type 02 ...", "fw.hex has no
+    // end-of-file record".
+    std::string NamedSummary(std::string_view file) const;
 
   private:
     Group& GroupOf(const Kind& kind, std::uint64_t line);

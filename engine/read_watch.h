@@ -31,7 +31,7 @@ struct ReadWatch {
 };
 
 // A text refused because its check found something (ReadWatch::Output::kAfterCleanRead); what()
-// sums up the findings.
+// sums up the findings after the input's name.
 class TextNotClean : public ConversionError {
   public:
     using ConversionError::ConversionError;

@@ -31,7 +31,7 @@ const Kind kBelowZero{"line has bytes below address 0, which are dropped",
 const Kind kOverlap{"line overwrites bytes an earlier line stored",
                     "lines overwrite bytes earlier lines stored"};
 const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
-const Kind kNotDump{"file is not a hex dump", "files are not hex dumps"};
+const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
 
 constexpr int kLineBytes = StdHexReader::kLineBytes;
 
@@ -39,23 +39,10 @@ bool IsHex(char c) {
     return kHexDigitValueAnyCase[static_cast<unsigned char>(c)] >= 0;
 }
 
-bool IsBlankChar(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlankChar(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlankChar(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The byte column as written: digit groups of whole bytes after the colon, one blank or hyphen
-// between them, ended by anything else (two blanks before the character column, say).
+// The byte column as written (DumpLineShape says how it is read).
 struct ByteColumn {
-    int held = 0;   // bytes, up to sixteen
-    int extra = 0;  // bytes after the sixteenth, which the read never takes
+    int held = 0;             // bytes, up to sixteen
+    std::uint64_t extra = 0;  // bytes after the sixteenth, which the read never takes
 };
 
 // The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
@@ -63,9 +50,10 @@ struct ByteColumn {
 constexpr std::size_t kWriterLead = 2, kWriterStride = 3;
 constexpr std::size_t kWriterEnd = kWriterLead + kWriterStride * kLineBytes - 1;  // after the pairs
 
-// Nothing after the sixteenth pair that reads as a seventeenth byte.
+// Nothing after the sixteenth pair that reads as a seventeenth byte: a separator and a digit.
 bool EndsAfterSixteen(std::string_view after_colon) {
-    return after_colon.size() < kWriterEnd + 2 || after_colon[kWriterEnd] != ' ' ||
+    return after_colon.size() < kWriterEnd + 2 ||
+           (after_colon[kWriterEnd] != ' ' && after_colon[kWriterEnd] != '-') ||
            !IsHex(after_colon[kWriterEnd + 1]);
 }
 
@@ -124,50 +112,7 @@ bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
 #endif
 }
 
-ByteColumn ReadByteColumn(std::string_view after_colon, bool pairs_read) {
-    ByteColumn column;
-    if (IsWriterColumn(after_colon, pairs_read)) return {kLineBytes, 0};
-    std::size_t at = 0;
-    while (at < after_colon.size() && IsBlankChar(after_colon[at]))
-        ++at;
-    for (;;) {
-        std::size_t digits = 0;
-        while (at + digits < after_colon.size() && IsHex(after_colon[at + digits]))
-            ++digits;
-        if (digits == 0 || digits % 2 != 0) break;
-        const int bytes = static_cast<int>(digits / 2);
-        const int taken = std::min(bytes, kLineBytes - column.held);
-        column.held += taken;
-        column.extra += bytes - taken;
-        at += digits;
-        if (at + 1 >= after_colon.size()) break;
-        const char separator = after_colon[at];
-        if ((separator != ' ' && separator != '-') || !IsHex(after_colon[at + 1])) break;
-        ++at;
-    }
-    return column;
-}
-
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kMax = 24;
-    std::string quoted(text.substr(0, kMax));
-    for (char& c : quoted) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-    }
-    return "'" + quoted + (text.size() > kMax ? "...'" : "'");
-}
-
-// Whether the text before the colon is a plain number: hexadecimal digits, "0x" before them
-// allowed, at most eight that count.
-bool IsPlainAddress(std::string_view text) {
-    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), IsHex)) return false;
-    const std::size_t significant =
-        text.size() - std::min(text.find_first_not_of('0'), text.size());
-    return significant <= 8;
-}
-
-// The common address: up to eight digits with nothing around them, which needs no trimming
+// The common address: up to eight digits with nothing around them, a plain address at a glance
 // (callgrind, dump-to-bin of a 2 MiB image: 120.8M instructions trimming every address, 117.7M).
 bool IsBareAddress(std::string_view text) {
     if (text.empty() || text.size() > 8) return false;
@@ -185,13 +130,33 @@ StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch)
 
 bool StdHexCheck::Take(std::string_view piece) {
     if (reader_wants_) reader_wants_ = reader_.Take(piece);
-    const bool keeps = kept_size_ < kKeptChars;
-    if (keeps) {
+    if (kept_size_ < kKeptChars) [[likely]] {
         const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
         std::memcpy(kept_.data() + kept_size_, piece.data(), size);
         kept_size_ += size;
+        if (kept_size_ < kKeptChars) [[likely]]
+            return true;
+        return TakePastKept(piece.substr(size), true);
     }
-    return reader_wants_ || keeps;
+    return TakePastKept(piece, false);
+}
+
+bool StdHexCheck::TakePastKept(std::string_view piece, bool starts) {
+    if (starts) {
+        shape_.Clear();
+        shape_wants_ = shape_.Take(Line());
+    }
+    if (shape_wants_ && !piece.empty()) shape_wants_ = shape_.Take(piece);
+    return reader_wants_ || shape_wants_;
+}
+
+const DumpLineShape& StdHexCheck::Shape() {
+    if (!LongLine()) {
+        shape_.Clear();
+        shape_.Take(Line());
+    }
+    shape_.Finish();
+    return shape_;
 }
 
 void StdHexCheck::KeepHead() {
@@ -200,10 +165,11 @@ void StdHexCheck::KeepHead() {
 }
 
 void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
-    if (!Trimmed(Line()).empty()) {
+    const DumpLineShape& shape = Shape();
+    if (!shape.blank()) {
         watch_.findings.Add(kSkipped, line_number, [&] {
             return std::string(has_colon ? "no digit before its colon" : "no colon") +
-                   ": skipped, " + Quoted(Trimmed(Line()));
+                   ": skipped, " + shape.LineQuote();
         });
     }
     EndLine();
@@ -212,18 +178,23 @@ void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
 void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
                            std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
                            bool pairs_read) {
+    // The dump writer's own lines at a glance; any other by the shape of the whole line.
+    bool plain_address = true;
+    ByteColumn column{kLineBytes, 0};
     const std::string_view line = Line();
     const std::size_t colon = line.find(StdHexReader::kColon);
-    if (const std::string_view before = line.substr(0, colon);
-        !IsBareAddress(before) && !IsPlainAddress(Trimmed(before))) {
+    if (LongLine() || !IsBareAddress(line.substr(0, colon)) ||
+        !IsWriterColumn(line.substr(colon + 1), pairs_read)) {
+        const DumpLineShape& shape = Shape();
+        plain_address = shape.plain_address();
+        column = {shape.held(), shape.extra()};
+    }
+    if (!plain_address) {
         watch_.findings.Add(kAddressText, line_number, [&] {
             return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
-                   " is read from the digits in " + Quoted(Trimmed(before));
+                   " is read from the digits in " + shape_.AddressQuote();
         });
     }
-    const ByteColumn column = colon == std::string::npos
-                                  ? ByteColumn{}
-                                  : ReadByteColumn(line.substr(colon + 1), pairs_read);
     if (column.held < kLineBytes) {
         watch_.findings.Add(kShort, line_number, [&] {
             const auto added = bytes.subspan(static_cast<std::size_t>(column.held));

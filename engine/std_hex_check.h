@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dump_line_shape.h"
 #include "format_sniffing.h"
 #include "image_bounds.h"
 #include "line_sink.h"
@@ -22,7 +23,8 @@ namespace binquelm {
 // address 0, and bytes stored twice.
 //
 // The converter hands the text's lines to this check instead of to the reader; it passes each
-// piece on to the reader and keeps the start of the line for itself.
+// piece on to the reader and keeps the start of the line for itself, which is the whole of most
+// lines. A longer line is judged as it comes (DumpLineShape), so that it is judged whole too.
 class StdHexCheck final : public StdHexReader::Observer, public LineSink {
   public:
     StdHexCheck(ReadWatch& watch, StdHexReader& reader);
@@ -52,12 +54,22 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     }
     void KeepHead();
     std::string_view Line() const { return {kept_.data(), kept_size_}; }
+    // Longer than what is kept of it: shape_ takes it as it comes.
+    bool LongLine() const { return kept_size_ == kKeptChars; }
+    // A line longer than what is kept of it is judged as it comes, from where the kept part
+    // ends (starts: piece comes right after it). Out of line, as few lines are long (callgrind:
+    // 14 instructions a line inline).
+    [[gnu::noinline]] bool TakePastKept(std::string_view piece, bool starts);
+    // The shape of the whole line, once it has ended.
+    const DumpLineShape& Shape();
 
     ReadWatch& watch_;
     StdHexReader& reader_;
     bool reader_wants_ = true;
     std::array<char, kKeptChars> kept_;  // the start of the line being read
     std::size_t kept_size_ = 0;
+    bool shape_wants_ = false;
+    DumpLineShape shape_;
     std::string head_;  // the first lines, to tell what the file is
 };
 

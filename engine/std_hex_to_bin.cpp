@@ -20,7 +20,7 @@ void StdHexToBin(const ConversionJob& job) {
     std::optional<StdHexCheck> check;
     if (job.watch != nullptr) check.emplace(*job.watch, reader);
     LineSink& lines = check ? static_cast<LineSink&>(*check) : reader;
-    TextInputFile input(OpenJobInput(job));
+    TextInputFile input = OpenJobTextInput(job);
     std::optional<BinaryOutputFile> output;
     if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
         output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
@@ -41,7 +41,8 @@ void StdHexToBin(const ConversionJob& job) {
         check->Finish(reader.extent());
         if (job.watch->output == ReadWatch::Output::kNone) return;
         if (!output) {
-            if (!job.watch->findings.empty()) throw TextNotClean(job.watch->findings.Summary());
+            if (!job.watch->findings.empty())
+                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
             output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
         }
     }

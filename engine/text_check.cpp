@@ -12,15 +12,11 @@ class QuietStatusLine final : public StatusLine {
     void Display(std::string_view, Repaint) override {}
 };
 
-}  // namespace
-
-void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch) {
+void Read(TextKind kind, ConversionJob& job, ReadWatch& watch) {
     watch.output = ReadWatch::Output::kNone;
     QuietStatusLine status;
-    ConversionJob job;
     job.direction =
         kind == TextKind::kQuelmHex ? direction::kQuelmHexToBin : direction::kStdHexToBin;
-    job.inputPath = path;
     job.status = &status;
     job.watch = &watch;
     if (kind == TextKind::kQuelmHex) {
@@ -28,6 +24,21 @@ void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch)
     } else {
         StdHexToBin(job);
     }
+}
+
+}  // namespace
+
+void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch) {
+    ConversionJob job;
+    job.inputPath = path;
+    Read(kind, job, watch);
+}
+
+void ReadTextWithCheck(TextKind kind, StartedInput input, ReadWatch& watch) {
+    ConversionJob job;
+    job.inputPath = input.file.path();
+    job.startedInput = &input;
+    Read(kind, job, watch);
 }
 
 }  // namespace binquelm

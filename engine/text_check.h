@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "file_io.h"
 #include "read_watch.h"
 
 namespace binquelm {
@@ -12,5 +13,8 @@ enum class TextKind { kQuelmHex, kHexDump };
 // the image is left in MemoryImage(), and watch holds the check's findings, the bytes stored and
 // the length the output would have. Fails like the conversion for a file that cannot be read.
 void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch);
+
+// The same for an input whose start is read already, which the read begins with.
+void ReadTextWithCheck(TextKind kind, StartedInput input, ReadWatch& watch);
 
 }  // namespace binquelm

@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as a text three ways: lines whole, only their first characters, and in
-// pieces handed to a sink that may stop early. The two short ways must agree with the lines read
-// whole, and so must the readers fed through them.
+// Reads arbitrary bytes as a text three ways: lines whole, only their first characters (with the
+// rest handed to a sink, or not), and in pieces handed to a sink that may stop early. The short
+// ways must agree with the lines read whole, and so must the readers fed through them.
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(line == std::string_view(expected).substr(0, max_chars));
         }
         Check(!input.ReadLine(line, max_chars));
+    }
+    {
+        // The rest past the start, handed to a sink, makes the line.
+        TextInputFile input(file.path(), buffer_size);
+        std::string_view line;
+        for (const auto& expected : whole) {
+            Collector rest(TextInputFile::kWholeLine);
+            Check(input.ReadLine(line, max_chars, &rest));
+            Check(std::string(line) + rest.line == expected);
+        }
+        Collector rest(TextInputFile::kWholeLine);
+        Check(!input.ReadLine(line, max_chars, &rest) && rest.line.empty());
     }
     {
         TextInputFile input(file.path(), buffer_size);

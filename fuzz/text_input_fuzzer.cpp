@@ -45,16 +45,24 @@ std::vector<std::string> ExpectedLines(const std::uint8_t* data, std::size_t siz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte picks a buffer of 1 to 16 bytes, so that lines straddle refills.
+    // The first byte picks a buffer of 1 to 16 bytes, so that lines straddle refills, and how
+    // much of the text is read as its start before the lines are.
     const std::size_t buffer_size = 1 + data[0] % 16;
+    const std::size_t start = (size - 1) * (data[0] / 16) / 15;
     ++data;
     --size;
     binquelm::fuzz::MemoryFile file(data, size);
-    binquelm::TextInputFile input(file.path(), buffer_size);
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (input.ReadLine(line))
-        lines.emplace_back(line);
-    if (lines != ExpectedLines(data, size)) std::abort();
+    const auto read_lines = [&](binquelm::TextInputFile input) {
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (input.ReadLine(line))
+            lines.emplace_back(line);
+        return lines;
+    };
+    const std::vector<std::string> expected = ExpectedLines(data, size);
+    if (read_lines(binquelm::TextInputFile(file.path(), buffer_size)) != expected) std::abort();
+    auto started = binquelm::StartInput(binquelm::NativeFile::OpenInput(file.path()), start);
+    if (read_lines(binquelm::TextInputFile(std::move(started), buffer_size)) != expected)
+        std::abort();
     return 0;
 }

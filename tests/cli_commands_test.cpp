@@ -106,6 +106,7 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
          {},
          "seems to be a binary file"},
         {"empty.hex", "", {}, "an empty file"},
+        {"erased.bin", std::string(1000, '\xFF'), {}, "seems to be a binary file"},
         {"page.htm",
          "<html><body>hello</body></html>\n",
          {"--as", "quelm"},
@@ -124,6 +125,31 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
     }
 }
 
+// A finding about the file as a whole names the file, wherever it is summed up; bytes overwritten
+// in more than one run are counted from the first to the last.
+TEST(CliCheck, AFindingAboutTheWholeFileNamesIt) {
+    TempDir dir;
+    const std::string in = dir / "in.hex";
+    testing::WriteFile(in, CrLfLines({":0100000041BE", ":0100020042BB", ":040000006162636472"}));
+    auto result = RunCli(dir, {"check", in});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, in + ": no end-of-file record (:00000001FF)\n" + in +
+                              ":3: overwrites 2 bytes from 0x0 to 0x2, stored by earlier lines\n" +
+                              in + ": 1 line overwrites bytes an earlier line stored\n" + in +
+                              " has no end-of-file record\n");
+
+    testing::WriteFile(in, CrLfLines({":0100000041BE"}));
+    result = RunCli(dir, {"quelm-to-bin", in, dir / "out.bin"});
+    EXPECT_EQ(result.err, "binquelm-cli: warning: " + in +
+                              " has no end-of-file record; binquelm-cli check " + in +
+                              " lists them\n");
+    result = RunCli(dir, {"--strict", "quelm-to-bin", in, dir / "out.bin"});
+    EXPECT_EQ(result.err, "binquelm-cli: " + in +
+                              " has no end-of-file record; not converted (--strict), nothing "
+                              "written; binquelm-cli check " +
+                              in + " lists them\n");
+}
+
 TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
     TempDir dir;
     testing::WriteFile(dir / "in.hex", ":00000001FF\r\n");
@@ -137,6 +163,7 @@ TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"info", "--as", "srec", dir / "in.hex"},
         {"compare", dir / "in.hex"},
         {"compare", dir / "in.hex", dir / "missing.hex"},
+        {"compare", "-", "-"},
     };
     for (const auto& args : cases) {
         const auto result = RunCli(dir, args);
@@ -191,6 +218,38 @@ TEST(CliInfo, GivesTheMemoryMapSizeAndCrc32) {
     // Told to, a text is described as the bytes it is.
     result = RunCli(dir, {"info", "--as", "bin", files.hex});
     EXPECT_NE(result.out.find(": a binary file\n"), std::string::npos) << result.out;
+}
+
+// info's last line names the check that lists what it found: told to read the file as info was,
+// and for a stream, which is gone once read, in a saved copy.
+TEST(CliInfo, NamesTheCheckThatListsItsFindings) {
+    TempDir dir;
+    const std::string no_end = dir / "no-end.hex", empty = dir / "empty.bin";
+    testing::WriteFile(no_end, CrLfLines({":0100000041BE"}));
+    testing::WriteFile(empty, "");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;  // standard input
+        std::string line;
+    } cases[] = {
+        {{"info", no_end},
+         testing::kNullDevice,
+         "check: " + no_end + " has no end-of-file record; binquelm-cli check " + no_end +
+             " lists them\n"},
+        {{"info", "--as", "quelm", empty},
+         testing::kNullDevice,
+         "check: " + empty + " has no end-of-file record; binquelm-cli check --as quelm " + empty +
+             " lists them\n"},
+        {{"info", "-"},
+         no_end,
+         "check: standard input has no end-of-file record; binquelm-cli check lists them in a "
+         "saved copy\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunCli(dir, c.args, c.input);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_TRUE(result.out.ends_with(c.line)) << result.out;
+    }
 }
 
 TEST(CliCompare, ComparesAsFlashContents) {
@@ -258,6 +317,13 @@ TEST(CliConversionCheck, WarnsButConvertsAndStrictRefusesBeforeCreatingTheOutput
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(testing::ReadText(dir / "good.bin"), "ABCDEFGHIJKLMNOP");
+    // However long its lines.
+    testing::WriteFile(dir / "long.txt",
+                       CrLfLines({std::string(250, ' ') +
+                                  "000000: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"}));
+    result = RunCli(dir, {"--strict", "dump-to-bin", dir / "long.txt", dir / "long.bin"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(testing::ReadText(dir / "long.bin"), "ABCDEFGHIJKLMNOP");
     testing::WriteFile(dir / "far.txt", CrLfLines({"200000: 41"}));
     result = RunCli(dir, {"--strict", "dump-to-bin", dir / "far.txt", dir / "far.bin"});
     EXPECT_EQ(result.exit_code, 1);

@@ -13,8 +13,9 @@ struct CliResult {
     std::string err;
 };
 
-// Runs the built binquelm-cli with args as a script would, standard input empty, its standard
-// output and error caught in files of dir.
-CliResult RunCli(const TempDir& dir, std::vector<std::string> args);
+// Runs the built binquelm-cli with args as a script would, standard input empty or read from
+// input_path, its standard output and error caught in files of dir.
+CliResult RunCli(const TempDir& dir, std::vector<std::string> args,
+                 const std::string& input_path = kNullDevice);
 
 }  // namespace binquelm::testing

@@ -84,6 +84,74 @@ TEST(CliStreams, EveryKindOfStreamGivesTheFileResult) {
     }
 }
 
+// check, info and compare read a stream once, its start (read to tell what it is) included: the
+// same findings, ranges and CRC-32 as from the file, whatever kind of stream brings it. Only
+// info's pointer to check differs: a stream is gone once read, so a saved copy is checked.
+TEST(CliStreams, CheckInfoAndCompareGiveTheFileResultFromEveryKindOfStream) {
+    SKIP_UNLESS_POSIX("pipes and named pipes through a POSIX shell");
+    TempDir dir;
+    // Larger than the start read to tell the kind, so that a stream read twice loses data.
+    testing::WriteFile(dir / "fw.bin", testing::Counting(104101, 3));
+    // bad.hex: a line going on after its checksum in the start, and one far after it.
+    ASSERT_EQ(Shell(dir,
+                    "$CLI bin-to-quelm fw.bin fw.hex && $CLI bin-to-dump fw.bin fw.txt && "
+                    "sed -e '2s/.$/0/' -e '5000s/.$/0/' fw.hex > bad.hex")
+                  .exit_code,
+              0);
+    const struct {
+        const char* command;  // IN is replaced
+        const char* input;
+    } cases[] = {
+        {"check IN", "bad.hex"},         {"check IN", "fw.txt"},
+        {"info IN", "fw.hex"},           {"info IN", "fw.bin"},
+        {"info IN", "fw.txt"},           {"compare IN fw.bin", "fw.hex"},
+        {"compare IN fw.hex", "fw.txt"}, {"compare IN fw.txt", "fw.bin"},
+    };
+    struct Kind {
+        const char* name;
+        const char* script;  // CMD and IN are replaced
+        const char* shown;   // how the input is named in the output
+    };
+    const Kind kinds[] = {
+        {"a pipe through /dev/stdin", "cat IN | $CLI CMD", "/dev/stdin"},
+        {"- from a pipe", "cat IN | $CLI CMD", "-"},
+        {"- from a file", "$CLI CMD < IN", "-"},
+        {"a named pipe whose writer comes later",
+         "rm -f fifo; mkfifo fifo; (sleep 0.2; timeout 20 sh -c 'cat IN > fifo') & "
+         "timeout 20 $CLI CMD; status=$?; wait; exit $status",
+         "fifo"},
+    };
+    const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const auto& c : cases) {
+        const auto file_run = Shell(dir, "$CLI " + replace(c.command, "IN", c.input));
+        const std::string expected = replace(
+            replace(testing::ReadText(dir / ".stdout"), c.input, "NAME"),
+            "binquelm-cli check NAME lists them", "binquelm-cli check lists them in a saved copy");
+        EXPECT_LE(file_run.exit_code, 1) << c.command << " " << c.input << ": " << file_run.err;
+        EXPECT_NE(expected.find("NAME"), std::string::npos) << expected;
+        for (const auto& kind : kinds) {
+            const std::string command = replace(c.command, "IN", kind.shown);
+            const auto run =
+                Shell(dir, replace(replace(kind.script, "CMD", command), "IN", c.input));
+            const std::string shown =
+                std::string(kind.shown) == "-" ? "standard input" : kind.shown;
+            EXPECT_EQ(run.exit_code, file_run.exit_code) << command << ", " << kind.name;
+            EXPECT_EQ(run.err, "") << command << ", " << kind.name;
+            EXPECT_EQ(replace(testing::ReadText(dir / ".stdout"), shown, "NAME"), expected)
+                << c.command << " " << c.input << ", " << kind.name;
+        }
+    }
+    // A conversion's warning points to a saved copy of a stream as well.
+    const auto run = Shell(dir, "cat bad.hex | $CLI quelm-to-bin /dev/stdin out.bin");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.err.ends_with("; binquelm-cli check lists them in a saved copy\n")) << run.err;
+}
+
 TEST(CliStreams, StandardOutputAppendedToTheInputIsRefused) {
     SKIP_UNLESS_POSIX("a POSIX shell's redirection");
     TempDir dir;
@@ -104,6 +172,8 @@ TEST(CliStreams, AFileNamedDashIsReachedAsDotSlashDash) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(testing::ReadText(dir / "out.hex"),
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
+    EXPECT_EQ(Shell(dir, "$CLI info ./- < /dev/null").exit_code, 0);
+    EXPECT_EQ(testing::ReadText(dir / ".stdout").substr(0, 19), "./-: a binary file\n");
 }
 
 // A read-only loop device over a small file: converted with the device's size, like the file.
@@ -164,7 +234,10 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
         std::vector<std::string> args;
         std::string err;
     };
-    const Case cases[] = {
+    const std::string folder = testing::PathText(dir.path());
+    const std::string choices =
+        "choose one of: bin-to-dump (0), dump-to-bin (1), bin-to-quelm (2), quelm-to-bin (3)";
+    std::vector<Case> cases = {
         {{"bin-to-quelm", in, in},
          "binquelm-cli: cannot create " + in +
              ": I/O error 32. (the file is in use: it is the input, or another program has it "
@@ -180,7 +253,28 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
          "binquelm-cli: no input file at " + dir / "missing.bin" + " (no such file)\n"},
         {{"bin-to-quelm", testing::PathText(dir.path()), dir / "out"},
          "binquelm-cli: no input file at " + testing::PathText(dir.path()) + " (a directory)\n"},
+        {{"bin-to-dump", in, folder},
+         "binquelm-cli: cannot create " + folder + ": File access denied. (it is a directory)\n"},
+        // check, info and compare say what the conversions say.
+        {{"check", dir / "missing.hex"},
+         "binquelm-cli: no input file at " + dir / "missing.hex" + " (no such file)\n"},
+        {{"info", folder}, "binquelm-cli: no input file at " + folder + " (a directory)\n"},
+        {{"compare", "-", "-"},
+         "binquelm-cli: A and B are both standard input, which can be read only once; name a "
+         "file for one of them\n"},
+        // Usage errors, framed like every other message.
+        {{"help"},
+         "binquelm-cli: unknown direction 'help'; " + choices + " (see binquelm-cli --help)\n"},
+        {{"HELP", in},
+         "binquelm-cli: unknown direction 'HELP'; " + choices + " (see binquelm-cli --help)\n"},
+        {{"bin-to-quelm", in}, "binquelm-cli: OUTPUT is required (see binquelm-cli --help)\n"},
+        {{"info"}, "binquelm-cli: FILE is required (see binquelm-cli info --help)\n"},
     };
+#if defined(_WIN32)
+    cases.push_back({{"bin-to-quelm", in, dir / "what?.hex"},
+                     "binquelm-cli: cannot create " + dir / "what?.hex" +
+                         ": I/O error 123. (not a valid file name)\n"});
+#endif
     for (const auto& c : cases) {
         const auto run = Cli(dir, c.args);
         EXPECT_EQ(run.err, c.err) << c.args[0];
@@ -195,14 +289,18 @@ TEST(CliMessages, AnInputInAFolderThatCannotBeSearchedSaysSo) {
     std::filesystem::permissions(testing::FilePath(dir / "locked"),
                                  std::filesystem::perms::owner_read);
     std::string why;
+    // As the conversions, check, info and compare say why.
     const auto code = testing::RunUnprivileged(
         [&] {
-            const auto run = Shell(dir, "$CLI bin-to-quelm locked/in.bin out.hex");
-            return run.err ==
-                           "binquelm-cli: no input file at locked/in.bin (a folder on its path "
-                           "cannot be searched (access denied))\n"
-                       ? 1
-                       : 0;
+            for (const char* command : {"bin-to-quelm locked/in.bin out.hex", "check locked/in.bin",
+                                        "info locked/in.bin", "compare locked/in.bin -"}) {
+                const auto run = Shell(dir, std::string("$CLI ") + command);
+                if (run.err !=
+                    "binquelm-cli: no input file at locked/in.bin (a folder on its path "
+                    "cannot be searched (access denied))\n")
+                    return 0;
+            }
+            return 1;
         },
         {kCli, testing::PathText(dir.path())}, &why);
     std::filesystem::permissions(testing::FilePath(dir / "locked"),

@@ -112,6 +112,8 @@ TEST(Cli, UsageErrorsAndDroppedJobsExitWithTwoAndCreateNothing) {
         {"bin-to-quelm", dir / "folder", dir / "out"},
         {"bin-to-quelm", "", dir / "out"},
         {"bin-to-quelm", dir / "in.bin", ""},
+        {"help"},
+        {"HELP", dir / "in.bin", dir / "out"},
     };
     for (const auto& args : cases) {
         const auto result = RunCli(dir, args);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check_texts.h"
 #include "format_sniffing.h"
 #include "hex_codec.h"
 #include "memory_image.h"
@@ -107,6 +108,9 @@ TEST(QuelmHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         {"same bytes twice",
          {":0100000041BE", ":0100000042BD", kEnd},
          {{2, "overwrites 0x0, stored by an earlier line"}}},
+        {"bytes overwritten in two runs",
+         {":0100000041BE", ":0100020042BB", ":040000006162636472", kEnd},
+         {{3, "overwrites 2 bytes from 0x0 to 0x2, stored by earlier lines"}}},
         {"empty line in block 8",
          {":020000040008F2", "", kEnd},
          {{2, "an empty line is read as a record of no bytes at 0x80000"}}},
@@ -204,6 +208,70 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         ExpectListed(TextKind::kHexDump, c.name, CrLfLines(c.lines), c.listed);
 }
 
+// A line is judged whole, however long: the check keeps only the start of a line (the first 80
+// characters of a record, 256 of a dump line), but that is not where its judgement ends. Lines
+// around those lengths, each also with a lone CR in front, which the text input drops on its
+// slower path.
+TEST(TextCheck, LongLinesAreJudgedWhole) {
+    const auto expect_listed = [](TextKind kind, const std::string& name,
+                                  const std::vector<std::string>& lines,
+                                  const std::vector<Listed>& listed) {
+        ExpectListed(kind, name, CrLfLines(lines), listed);
+        std::vector<std::string> with_cr = lines;
+        for (auto& line : with_cr)
+            line = "\r" + line;
+        ExpectListed(kind, name + ", a lone CR first", CrLfLines(with_cr), listed);
+    };
+    for (std::size_t blanks = 30; blanks <= 45; ++blanks) {
+        const std::string name = std::to_string(blanks) + " blanks";
+        const std::string pad(blanks, ' ');
+        // kRecord has 43 characters.
+        expect_listed(TextKind::kQuelmHex, "junk after a record and " + name,
+                      {kHead, kRecord + pad + "junk", kEnd},
+                      {{2, "goes on after its checksum at column " + std::to_string(44 + blanks) +
+                               " (ignored): junk"}});
+        expect_listed(TextKind::kQuelmHex, name + " after a record", {kHead, kRecord + pad, kEnd},
+                      {});
+        expect_listed(TextKind::kQuelmHex, "junk after the end-of-file record and " + name,
+                      {kHead, kEnd, pad + pad + "junk"},
+                      {{3, "read after the end-of-file record at line 2"},
+                       {3,
+                        "no leading colon, but read as a record all the same (first "
+                        "character ' ')"}});
+    }
+
+    const std::string bytes = "00 01 02 03 04 05 06 07-08 09 0A 0B 0C 0D 0E 0F  ................";
+    for (std::size_t blanks = 245; blanks <= 260; ++blanks) {
+        const std::string name = std::to_string(blanks) + " blanks";
+        const std::string pad(blanks, ' ');
+        expect_listed(TextKind::kHexDump, name + " before the address", {pad + "000010:  " + bytes},
+                      {});
+        expect_listed(TextKind::kHexDump, name + " before the bytes", {"000010:" + pad + bytes},
+                      {});
+        expect_listed(TextKind::kHexDump, name + " before a line of 4 bytes",
+                      {pad + "000010: 41 42 43 44"},
+                      {{1, "holds 4 bytes; the read adds 12 more at 0x14 to 0x1F: 00 each"}});
+        expect_listed(TextKind::kHexDump, name + " before a word", {pad + "Address: " + bytes},
+                      {{1, "the address 0xADDE is read from the digits in 'Address'"}});
+        expect_listed(TextKind::kHexDump, name + " before a line without a colon",
+                      {pad + "Offset   00 01 02", kDumpLine},
+                      {{1, "no colon: skipped, 'Offset   00 01 02'"}});
+        expect_listed(TextKind::kHexDump, name + " before a line of blanks", {pad, kDumpLine}, {});
+    }
+    // Bytes past the sixteenth, counted to the end of a line of any length.
+    for (int count = 80; count <= 90; ++count) {
+        std::string line = "000000:";
+        for (int k = 0; k < count; ++k) {
+            line += ' ';
+            line += ByteText(static_cast<std::uint32_t>(k));
+        }
+        const std::string says = "holds " + std::to_string(count) +
+                                 " bytes; the read takes the first 16 and drops " +
+                                 std::to_string(count - 16);
+        expect_listed(TextKind::kHexDump, std::to_string(count) + " bytes", {line}, {{1, says}});
+    }
+}
+
 // The dump writer's layout with one place other than a blank or hyphen, which the read takes all
 // the same: the bytes are counted as a strict reader counts them, up to that place.
 TEST(StdHexCheck, TheWritersLayoutNeedsBlanksOrHyphensBetweenItsPairs) {
@@ -278,6 +346,13 @@ TEST(TextCheck, SniffingTellsTheKinds) {
         {"S00F000068656C6C6F202020202000003C\nS11F00007C0802A6900100049421FFF0\n",
          ContentKind::kSRecord},
         {"Dear reader,\nthis is a letter.\n", ContentKind::kOtherText},
+        // Erased flash is 0xFF bytes; a dump of it shows them in its character column.
+        {std::string(1000, '\xFF'), ContentKind::kBinary},
+        {"#\xFF\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kBinary},  // 4 in 65
+        {"#\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kOtherText},   // 3 in 64
+        {CrLfLines({"000000:  FF FF FF FF FF FF FF FF-FF FF FF FF FF FF FF FF   " +
+                    std::string(16, '\xFF')}),
+         ContentKind::kHexDump},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SniffContent(c.head).kind, c.kind) << c.head;

@@ -173,6 +173,53 @@ TEST(TextInputLinePieces, MakeTheWholeLinesUpToWhereTheSinkStops) {
     }
 }
 
+// The rest of a line past its start, handed to a sink: the start and the rest make the line.
+TEST(TextInputLineStarts, HandTheirRestToASink) {
+    TempDir dir;
+    for (const std::string& text : kTexts) {
+        WriteFile(dir / "in.txt", text);
+        const auto whole = WholeLines(dir / "in.txt", TextInputFile::kBufferSize);
+        for (std::size_t buffer_size : kBufferSizes) {
+            for (std::size_t max_chars : {0, 1, 2, 9, 41}) {
+                TextInputFile input(dir / "in.txt", buffer_size);
+                std::string_view line;
+                for (const auto& expected : whole) {
+                    PieceCollector rest(SIZE_MAX);
+                    ASSERT_TRUE(input.ReadLine(line, max_chars, &rest));
+                    EXPECT_EQ(std::string(line) + rest.line, expected)
+                        << ::testing::PrintToString(text) << " buffer " << buffer_size << " max "
+                        << max_chars;
+                }
+                PieceCollector rest(SIZE_MAX);
+                EXPECT_FALSE(input.ReadLine(line, max_chars, &rest));
+                EXPECT_EQ(rest.pieces, 0u);
+            }
+        }
+    }
+}
+
+// An input whose start was read to tell what it is gives the lines of the whole text, however
+// much of it the start was and wherever it ends in a line.
+TEST(TextInputWholeLines, AreTheSameAfterAStartReadBefore) {
+    TempDir dir;
+    for (const std::string& text : kTexts) {
+        WriteFile(dir / "in.txt", text);
+        const auto whole = WholeLines(dir / "in.txt", TextInputFile::kBufferSize);
+        for (std::size_t buffer_size : kBufferSizes) {
+            for (std::size_t head = 0; head <= text.size() + 1; ++head) {
+                TextInputFile input(StartInput(NativeFile::OpenInput(dir / "in.txt"), head),
+                                    buffer_size);
+                std::vector<std::string> lines;
+                std::string_view line;
+                while (input.ReadLine(line))
+                    lines.emplace_back(line);
+                EXPECT_EQ(lines, whole) << ::testing::PrintToString(text) << " buffer "
+                                        << buffer_size << " start " << head;
+            }
+        }
+    }
+}
+
 // A line of several MiB: its start, its pieces and the lines after it come out as read whole.
 TEST(TextInputLinePieces, AVeryLongLine) {
     TempDir dir;
