@@ -7,10 +7,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "conversion_job.h"
-#include "memory_image.h"
-#include "quelm_hex_writer.h"
-#include "std_hex_writer.h"
+#include "job/conversion_job.h"
+#include "image/memory_image.h"
+#include "formats/quelm_hex/writer.h"
+#include "formats/hex_dump/writer.h"
 
 namespace binquelm::bench {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
+#include "io/file_io.h"
 
 namespace binquelm::bench {
 

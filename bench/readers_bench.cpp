@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "memory_image.h"
-#include "quelm_hex_reader.h"
-#include "std_hex_reader.h"
-#include "std_hex_writer.h"
+#include "image/memory_image.h"
+#include "formats/quelm_hex/reader.h"
+#include "formats/hex_dump/reader.h"
+#include "formats/hex_dump/writer.h"
 
 namespace binquelm::bench {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "conversion_job.h"
+#include "job/conversion_job.h"
 #include "vcl/application.h"
 #include "vcl/qt/native.h"
 

@@ -7,8 +7,8 @@
 
 #include "command_support.h"
 #include "commands.h"
-#include "format_sniffing.h"
-#include "text_check.h"
+#include "check/sniffing.h"
+#include "check/read_with_check.h"
 
 namespace binquelm::cli {
 

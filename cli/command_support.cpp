@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
-#include "io_error.h"
+#include "io/io_error.h"
 
 namespace binquelm::cli {
 

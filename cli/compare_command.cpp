@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "check_texts.h"
+#include "check/finding_texts.h"
 #include "command_support.h"
 #include "commands.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "conversion_job.h"
-#include "read_watch.h"
+#include "job/conversion_job.h"
+#include "check/read_watch.h"
 
 namespace binquelm::cli {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "native_file.h"
+#include "io/native_file.h"
 
 namespace binquelm::cli {
 

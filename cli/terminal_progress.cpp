@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "console.h"
-#include "status_texts.h"
+#include "job/status_texts.h"
 
 namespace binquelm::cli {
 

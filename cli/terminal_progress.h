@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "status_line.h"
+#include "job/status_line.h"
 
 // Progress on a terminal: one line of standard error rewritten in place, as a bar with the per
 // cent, the bytes done and the speed (binary inputs), or the lines read and their rate (text

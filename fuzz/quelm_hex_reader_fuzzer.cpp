@@ -1,6 +1,6 @@
 // Any bytes, read as Quelm hex lines.
 
-#include "quelm_hex_reader.h"
+#include "formats/quelm_hex/reader.h"
 #include "reader_fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "io_error.h"
-#include "memory_image.h"
+#include "io/io_error.h"
+#include "image/memory_image.h"
 
 namespace binquelm::fuzz {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
+#include "io/file_io.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
-#include "hex_codec.h"
-#include "io_error.h"
-#include "quelm_hex_writer.h"
+#include "job/conversion_job.h"
+#include "formats/hex_codec.h"
+#include "io/io_error.h"
+#include "formats/quelm_hex/writer.h"
 #include "test_support.h"
 
 namespace binquelm {

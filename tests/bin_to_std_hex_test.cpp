@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
-#include "io_error.h"
-#include "std_hex_writer.h"
+#include "job/conversion_job.h"
+#include "io/io_error.h"
+#include "formats/hex_dump/writer.h"
 #include "test_support.h"
 
 namespace binquelm {

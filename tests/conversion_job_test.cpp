@@ -1,4 +1,4 @@
-#include "conversion_job.h"
+#include "job/conversion_job.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "io_error.h"
+#include "io/io_error.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
-#include "hex_codec.h"
-#include "memory_image.h"
-#include "quelm_hex_reader.h"
-#include "std_hex_reader.h"
+#include "job/conversion_job.h"
+#include "formats/hex_codec.h"
+#include "image/memory_image.h"
+#include "formats/quelm_hex/reader.h"
+#include "formats/hex_dump/reader.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
-#include "io_error.h"
-#include "memory_image.h"
-#include "quelm_hex_reader.h"
+#include "job/conversion_job.h"
+#include "io/io_error.h"
+#include "image/memory_image.h"
+#include "formats/quelm_hex/reader.h"
 #include "test_support.h"
 
 namespace binquelm {

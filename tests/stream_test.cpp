@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "conversion_job.h"
-#include "io_error.h"
+#include "job/conversion_job.h"
+#include "io/io_error.h"
 #include "test_support.h"
 
 namespace binquelm {

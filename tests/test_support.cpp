@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "io_error.h"
+#include "io/io_error.h"
 
 namespace binquelm::testing {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion_job.h"
-#include "status_line.h"
+#include "job/conversion_job.h"
+#include "job/status_line.h"
 
 // Marks a case that only means something on POSIX systems; elsewhere it is skipped, saying why.
 #if defined(_WIN32)

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "check_texts.h"
-#include "format_sniffing.h"
-#include "hex_codec.h"
-#include "memory_image.h"
+#include "check/finding_texts.h"
+#include "check/sniffing.h"
+#include "formats/hex_codec.h"
+#include "image/memory_image.h"
 #include "test_support.h"
-#include "text_check.h"
+#include "check/read_with_check.h"
 
 namespace binquelm {
 namespace {

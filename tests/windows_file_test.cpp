@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
-#include "io_error.h"
-#include "native_file.h"
+#include "job/conversion_job.h"
+#include "io/io_error.h"
+#include "io/native_file.h"
 #include "test_support.h"
 #include "utf16.h"
 

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
-#include "conversion_job.h"
+#include "job/conversion_job.h"
 #include "pictures.h"
 
 TForm1* Form1 = nullptr;

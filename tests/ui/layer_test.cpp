@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms_test.h"
-#include "io_error.h"
+#include "io/io_error.h"
 #include "vcl/application.h"
 #include "vcl/controls.h"
 #include "vcl/dialogs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion_job.h"
+#include "job/conversion_job.h"
 #include "forms_test.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "io_error.h"
+#include "io/io_error.h"
 #include "platform.h"
 
 namespace vcl {

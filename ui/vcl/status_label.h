@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "controls.h"
-#include "status_line.h"
+#include "job/status_line.h"
 
 namespace vcl {
 

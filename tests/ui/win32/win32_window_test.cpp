@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "forms_test.h"
-#include "io_error.h"
+#include "io/io_error.h"
 #include "test_support.h"
 #include "vcl/status_label.h"
 #include "vcl/win32/native.h"

@@ -1,0 +1,40 @@
+#include "check/finding_texts.h"
+
+#include "formats/hex_codec.h"
+#include "image/image_bounds.h"
+
+namespace binquelm {
+
+std::string RangeText(std::int64_t first, std::int64_t last) {
+    if (first == last) return AddressText(first);
+    return AddressText(first) + " to " + AddressText(last);
+}
+
+std::string OverlapText(const StoredBytes::Overlap& overlap) {
+    const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
+    if (span == overlap.count)
+        return "overwrites " + RangeText(overlap.first, overlap.last) +
+               ", stored by an earlier line";
+    return "overwrites " + std::to_string(overlap.count) + " bytes from " +
+           RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
+}
+
+std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == max_bytes) return text + " ...";
+        if (i > 0) text += ' ';
+        text += ByteText(bytes[i]);
+    }
+    return text;
+}
+
+std::string ByteText(std::uint32_t value) {
+    return {HexDigits[(value >> 4) & 0xF], HexDigits[value & 0xF]};
+}
+
+std::string CountText(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace binquelm

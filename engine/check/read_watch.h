@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "io/io_error.h"
+#include "check/findings.h"
+#include "check/stored_bytes.h"
+
+namespace binquelm {
+
+// Set on a text-to-binary job by those who want to know what the forgiving read made of the
+// text: the converter then checks the text during its one read, with its own reader, and keeps
+// the findings and a map of the bytes stored here. The window sets none.
+struct ReadWatch {
+    enum class Output {
+        kWrite,           // as without a watch
+        kAfterCleanRead,  // created only once the whole text is read, and only if nothing is found
+        kNone,            // never created: the read alone, for a check of the text
+    };
+
+    explicit ReadWatch(Output output = Output::kWrite, bool list_all = false)
+        : output(output), findings(list_all) {}
+
+    Output output;
+    Findings findings;
+    StoredBytes stored;
+    std::size_t output_length = 0;  // how long the output is, or would be
+    std::uint64_t lines = 0;        // lines read
+    bool refused = false;           // the read stopped at data outside the image
+};
+
+// A text refused because its check found something (ReadWatch::Output::kAfterCleanRead); what()
+// sums up the findings after the input's name.
+class TextNotClean : public ConversionError {
+  public:
+    using ConversionError::ConversionError;
+};
+
+}  // namespace binquelm

@@ -1,0 +1,44 @@
+#include "check/read_with_check.h"
+
+#include "job/conversion_job.h"
+#include "job/converters.h"
+
+namespace binquelm {
+
+namespace {
+
+class QuietStatusLine final : public StatusLine {
+  public:
+    void Display(std::string_view, Repaint) override {}
+};
+
+void Read(TextKind kind, ConversionJob& job, ReadWatch& watch) {
+    watch.output = ReadWatch::Output::kNone;
+    QuietStatusLine status;
+    job.direction =
+        kind == TextKind::kQuelmHex ? direction::kQuelmHexToBin : direction::kStdHexToBin;
+    job.status = &status;
+    job.watch = &watch;
+    if (kind == TextKind::kQuelmHex) {
+        QuelmHexToBin(job);
+    } else {
+        StdHexToBin(job);
+    }
+}
+
+}  // namespace
+
+void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch) {
+    ConversionJob job;
+    job.inputPath = path;
+    Read(kind, job, watch);
+}
+
+void ReadTextWithCheck(TextKind kind, StartedInput input, ReadWatch& watch) {
+    ConversionJob job;
+    job.inputPath = input.file.path();
+    job.startedInput = &input;
+    Read(kind, job, watch);
+}
+
+}  // namespace binquelm

@@ -1,0 +1,44 @@
+// Binary file to hex dump: sixteen bytes a line with the offset, the bytes in hexadecimal and the
+// bytes as characters.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "job/converters.h"
+#include "io/file_io.h"
+#include "image/memory_image.h"
+#include "job/status_texts.h"
+#include "formats/hex_dump/writer.h"
+
+namespace binquelm {
+
+void BinToStdHex(const ConversionJob& job) {
+    BinaryInputFile input(OpenJobInput(job));
+    TextOutputFile output(CreateJobOutput(job, FileKind::kText, input.Identity()));
+    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+
+    // Every read but the last fills the whole block, a multiple of 16 bytes, so lines never
+    // straddle two blocks.
+    const auto block = MemoryImage().first<kBlockSize>();
+    StdHexWriter writer(output);
+    // A stream's size is not known beforehand: it shows no per cent.
+    const bool sized = input.Size().has_value();
+    PercentText percent(input.Size().value_or(0));
+    std::uint64_t offset = 0;
+    while (!input.AtEnd()) {
+        const std::size_t read = input.Read(block.data(), block.size());
+        for (std::size_t at = 0; at < read; at += StdHexWriter::kLineBytes) {
+            const std::size_t size = std::min(StdHexWriter::kLineBytes, read - at);
+            writer.WriteLine(offset, block.subspan(at, size));
+            offset += size;
+            // A short last line shows no per cent.
+            if (size == StdHexWriter::kLineBytes && sized)
+                job.status->ShowAndRepaintLine(percent.For(offset));
+        }
+    }
+    job.status->Show(kReadyText);
+    input.Close();
+    output.Close();
+}
+
+}  // namespace binquelm

@@ -1,0 +1,260 @@
+#include "formats/hex_dump/check.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "check/finding_texts.h"
+#include "check/sniffing.h"
+#include "formats/hex_codec.h"
+
+namespace binquelm {
+
+namespace {
+
+using Kind = Findings::Kind;
+
+const Kind kSkipped{"line was skipped (no colon, or no digit before it)",
+                    "lines were skipped (no colon, or no digit before it)"};
+const Kind kShort{"line holds fewer than 16 bytes, but the read takes 16",
+                  "lines hold fewer than 16 bytes, but the read takes 16 from each"};
+const Kind kLong{"line holds more than 16 bytes; the read takes the first 16",
+                 "lines hold more than 16 bytes; the read takes the first 16 of each"};
+const Kind kAddressText{"line's address is not read as written",
+                        "lines' addresses are not read as written"};
+const Kind kBelowZero{"line has bytes below address 0, which are dropped",
+                      "lines have bytes below address 0, which are dropped"};
+const Kind kOverlap{"line overwrites bytes an earlier line stored",
+                    "lines overwrite bytes earlier lines stored"};
+const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
+const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
+
+constexpr int kLineBytes = StdHexReader::kLineBytes;
+
+bool IsHex(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)] >= 0;
+}
+
+// The byte column as written (DumpLineShape says how it is read).
+struct ByteColumn {
+    int held = 0;             // bytes, up to sixteen
+    std::uint64_t extra = 0;  // bytes after the sixteenth, which the read never takes
+};
+
+// The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
+// blank or hyphen, and no seventeenth byte after them.
+constexpr std::size_t kWriterLead = 2, kWriterStride = 3;
+constexpr std::size_t kWriterEnd = kWriterLead + kWriterStride * kLineBytes - 1;  // after the pairs
+
+// Nothing after the sixteenth pair that reads as a seventeenth byte: a separator and a digit.
+bool EndsAfterSixteen(std::string_view after_colon) {
+    return after_colon.size() < kWriterEnd + 2 ||
+           (after_colon[kWriterEnd] != ' ' && after_colon[kWriterEnd] != '-') ||
+           !IsHex(after_colon[kWriterEnd + 1]);
+}
+
+bool IsWriterColumnOnePairAtATime(std::string_view after_colon) {
+    if (after_colon.size() < kWriterEnd || after_colon[0] != ' ' || after_colon[1] != ' ')
+        return false;
+    int digits = 0;
+    for (std::size_t at = kWriterLead; at < kWriterEnd; at += kWriterStride) {
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
+                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
+        if (at + 2 < kWriterEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-')
+            return false;
+    }
+    return digits >= 0 && EndsAfterSixteen(after_colon);
+}
+
+// pairs_read: the reader took the sixteen pairs from the writer's places, so they are digits
+// and only the separators between them are left to look at: sixteen places at a time
+// (callgrind, dump-to-bin of a 2 MiB image: 127.9M instructions with every place looked at
+// sixteen at a time, 120.8M with only the separators).
+bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
+#if defined(__SSE2__)
+    if (!pairs_read) return IsWriterColumnOnePairAtATime(after_colon);
+    constexpr std::size_t kBlock = 16, kBlocks = 3;
+    static_assert(kBlock * kBlocks < kWriterEnd);  // what follows is a pair's digits
+    if (after_colon.size() < kWriterEnd) return false;
+    using Lanes = std::array<std::uint8_t, kBlock * kBlocks>;
+    struct Places {
+        alignas(16) Lanes digit{};   // a pair's digit: already known
+        alignas(16) Lanes hyphen{};  // between pairs: a blank or a hyphen
+    };
+    static constexpr Places kPlaces = [] {
+        Places places;
+        for (std::size_t at = kWriterLead; at < kBlock * kBlocks; ++at) {
+            const bool between = (at - kWriterLead) % kWriterStride == kWriterStride - 1;
+            (between ? places.hyphen : places.digit)[at] = 0xFF;
+        }
+        return places;
+    }();
+    __m128i fits = _mm_set1_epi8(-1);
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+        const auto lanes = [&](const Lanes& places) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(places.data() + block * kBlock));
+        };
+        const __m128i c =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(after_colon.data() + block * kBlock));
+        const __m128i hyphen =
+            _mm_and_si128(lanes(kPlaces.hyphen), _mm_cmpeq_epi8(c, _mm_set1_epi8('-')));
+        fits = _mm_and_si128(fits, _mm_or_si128(_mm_or_si128(lanes(kPlaces.digit), hyphen),
+                                                _mm_cmpeq_epi8(c, _mm_set1_epi8(' '))));
+    }
+    return _mm_movemask_epi8(fits) == 0xFFFF && EndsAfterSixteen(after_colon);
+#else
+    static_cast<void>(pairs_read);
+    return IsWriterColumnOnePairAtATime(after_colon);
+#endif
+}
+
+// The common address: up to eight digits with nothing around them, a plain address at a glance
+// (callgrind, dump-to-bin of a 2 MiB image: 120.8M instructions trimming every address, 117.7M).
+bool IsBareAddress(std::string_view text) {
+    if (text.empty() || text.size() > 8) return false;
+    int digits = 0;
+    for (char c : text)
+        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+    return digits >= 0;
+}
+
+}  // namespace
+
+StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch), reader_(reader) {
+    reader_.Watch(this);
+}
+
+bool StdHexCheck::Take(std::string_view piece) {
+    if (reader_wants_) reader_wants_ = reader_.Take(piece);
+    if (kept_size_ < kKeptChars) [[likely]] {
+        const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
+        std::memcpy(kept_.data() + kept_size_, piece.data(), size);
+        kept_size_ += size;
+        if (kept_size_ < kKeptChars) [[likely]]
+            return true;
+        return TakePastKept(piece.substr(size), true);
+    }
+    return TakePastKept(piece, false);
+}
+
+bool StdHexCheck::TakePastKept(std::string_view piece, bool starts) {
+    if (starts) {
+        shape_.Clear();
+        shape_wants_ = shape_.Take(Line());
+    }
+    if (shape_wants_ && !piece.empty()) shape_wants_ = shape_.Take(piece);
+    return reader_wants_ || shape_wants_;
+}
+
+const DumpLineShape& StdHexCheck::Shape() {
+    if (!LongLine()) {
+        shape_.Clear();
+        shape_.Take(Line());
+    }
+    shape_.Finish();
+    return shape_;
+}
+
+void StdHexCheck::KeepHead() {
+    head_ += Line();
+    head_ += '\n';
+}
+
+void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
+    const DumpLineShape& shape = Shape();
+    if (!shape.blank()) {
+        watch_.findings.Add(kSkipped, line_number, [&] {
+            return std::string(has_colon ? "no digit before its colon" : "no colon") +
+                   ": skipped, " + shape.LineQuote();
+        });
+    }
+    EndLine();
+}
+
+void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
+                           std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
+                           bool pairs_read) {
+    // The dump writer's own lines at a glance; any other by the shape of the whole line.
+    bool plain_address = true;
+    ByteColumn column{kLineBytes, 0};
+    const std::string_view line = Line();
+    const std::size_t colon = line.find(StdHexReader::kColon);
+    if (LongLine() || !IsBareAddress(line.substr(0, colon)) ||
+        !IsWriterColumn(line.substr(colon + 1), pairs_read)) {
+        const DumpLineShape& shape = Shape();
+        plain_address = shape.plain_address();
+        column = {shape.held(), shape.extra()};
+    }
+    if (!plain_address) {
+        watch_.findings.Add(kAddressText, line_number, [&] {
+            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
+                   " is read from the digits in " + shape_.AddressQuote();
+        });
+    }
+    if (column.held < kLineBytes) {
+        watch_.findings.Add(kShort, line_number, [&] {
+            const auto added = bytes.subspan(static_cast<std::size_t>(column.held));
+            const bool all_zero =
+                std::all_of(added.begin(), added.end(), [](std::uint8_t b) { return b == 0; });
+            const std::int64_t first = std::int64_t{address} + column.held;
+            std::string text = "holds " +
+                               CountText(static_cast<std::uint64_t>(column.held), "byte", "bytes") +
+                               "; the read adds " + std::to_string(added.size()) + " more at " +
+                               RangeText(first, std::int64_t{address} + kLineBytes - 1) + ": ";
+            if (all_zero) return text + "00 each";
+            return text + BytesText(added) + " (from what follows its bytes, then 00)";
+        });
+    }
+    if (column.extra > 0) {
+        watch_.findings.Add(kLong, line_number, [&] {
+            return "holds " + std::to_string(kLineBytes + column.extra) +
+                   " bytes; the read takes the first 16 and drops " + std::to_string(column.extra);
+        });
+    }
+    if (address < 0) {
+        watch_.findings.Add(kBelowZero, line_number, [&] {
+            const std::int64_t dropped = std::min<std::int64_t>(-std::int64_t{address}, kLineBytes);
+            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
+                   " reads as " + AddressText(address) + ": " +
+                   CountText(static_cast<std::uint64_t>(dropped), "byte", "bytes") +
+                   " below 0 are dropped";
+        });
+    }
+    const std::int64_t first = std::max<std::int64_t>(address, 0);
+    const std::int64_t end = std::int64_t{address} + kLineBytes;
+    if (end > first) {
+        const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
+        if (overlap.count > 0) {
+            watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
+        }
+    }
+    EndLine();
+}
+
+void StdHexCheck::Refused(const DataOutsideImage& refusal) {
+    watch_.refused = true;
+    watch_.findings.Add(kOutside, refusal.line(), [&] {
+        return refusal.reason() + ": the conversion refuses the file here";
+    });
+}
+
+void StdHexCheck::Finish(std::size_t output_length) {
+    if (watch_.findings.empty()) return;
+    const Sniff sniff = SniffContent(head_);
+    if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty ||
+        sniff.kind == ContentKind::kOtherText)
+        return;
+    const std::uint64_t stored = watch_.stored.Count();
+    watch_.findings.ReplaceAll(
+        kNotDump, 0,
+        "seems to be " + std::string(DescribeContent(sniff.kind)) +
+            ", which the hex dump read does not take as meant: converting it stores " +
+            CountText(stored, "byte", "bytes") + " and writes " + std::to_string(output_length) +
+            " bytes");
+}
+
+}  // namespace binquelm

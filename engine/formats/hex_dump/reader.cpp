@@ -1,0 +1,173 @@
+#include "formats/hex_dump/reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "formats/hex_codec.h"
+#include "image/image_bounds.h"
+
+namespace binquelm {
+
+namespace {
+
+constexpr std::int8_t kSiftedOut = INT8_MIN;
+
+// What sifting keeps of each character: its digit value (either case), -1 for a colon (the value
+// HexToInt gives it), or kSiftedOut for everything else.
+constexpr std::array<std::int8_t, 256> kSiftedValue = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = kHexDigitValueAnyCase[c] >= 0 ? kHexDigitValueAnyCase[c] : kSiftedOut;
+    values[static_cast<unsigned char>(StdHexReader::kColon)] = -1;
+    return values;
+}();
+
+std::int8_t SiftedValue(char c) {
+    return kSiftedValue[static_cast<unsigned char>(c)];
+}
+
+bool IsKept(char c) {
+    return SiftedValue(c) != kSiftedOut;
+}
+
+int DigitValue(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
+StdHexReader::StdHexReader(std::span<std::uint8_t, kMemoryImageSize> image) : image_(image) {
+    std::fill(image_.begin(), image_.end(), kErased);
+}
+
+bool StdHexReader::Take(std::string_view piece) {
+    const char* from = piece.data();
+    const char* const to = from + piece.size();
+    if (part_ == Part::kAddress) {
+        // Every digit before the first colon is the address, letters of words included.
+        const auto* colon = static_cast<const char*>(std::memchr(from, kColon, piece.size()));
+        std::uint32_t address_bits = address_bits_;
+        bool has_address = has_address_;
+        for (const char* c = from; c < (colon ? colon : to); ++c) {
+            const std::int8_t value = SiftedValue(*c);
+            if (value == kSiftedOut) continue;
+            address_bits = address_bits * 16 + static_cast<std::uint32_t>(value);
+            has_address = true;
+        }
+        address_bits_ = address_bits;
+        has_address_ = has_address;
+        if (colon == nullptr) return true;
+        if (!has_address) {
+            part_ = Part::kRest;  // a line without an address stores nothing
+            return false;
+        }
+        part_ = Part::kBytes;
+        from = colon + 1;
+        if (TakeWriterLayout(from, to)) return false;
+    }
+    return part_ == Part::kBytes && SiftBytes(from, to);
+}
+
+// OOOOOO:  HH HH HH HH HH HH HH HH-HH HH HH HH HH HH HH HH   CCCCCCCCCCCCCCCC
+// The dump writer's layout after the colon: two separators, then sixteen digit pairs, each
+// followed by a separator.
+bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
+    constexpr std::size_t kLead = 2;
+    constexpr std::size_t kPairStride = 3;
+    constexpr std::size_t kChars = kLead + kPairStride * kLineBytes - 1;  // up to the last pair
+    if (static_cast<std::size_t>(to - from) < kChars) return false;
+
+    // The sifted characters are the pairs' when every separator is sifted out and every pair
+    // holds two digits. Looked at in their places instead of sifted one by one (callgrind: 221
+    // instead of 563 instructions a line). An early return at the first misfit, rather than
+    // the checks gathered in one value, which GCC vectorises through the stack (287 a line).
+    if (IsKept(from[0]) || IsKept(from[1])) return false;
+    const char* pair = from + kLead;
+    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
+        const int high = DigitValue(pair[0]);
+        const int low = DigitValue(pair[1]);
+        if ((high | low) < 0 || (k + 1 < kLineBytes && IsKept(pair[2]))) return false;
+        bytes_[k] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    part_ = Part::kDecoded;
+    return true;
+}
+
+// Adds the sifted characters of [from, to) to the bytes' characters; returns whether more are
+// wanted.
+bool StdHexReader::SiftBytes(const char* from, const char* to) {
+    // In runs that cannot overfill the array, each character is stored and counted only if kept:
+    // no branch on what it is. The count is a local, which the stores of digit values cannot
+    // alias (callgrind: 9 instead of 12 instructions a character).
+    std::size_t count = sifted_count_;
+    std::int8_t* const sifted = sifted_.data();
+    while (count < kSiftedChars && from < to) {
+        const std::size_t run = std::min(static_cast<std::size_t>(to - from), kSiftedChars - count);
+        for (const char* end = from + run; from < end; ++from) {
+            const std::int8_t value = SiftedValue(*from);
+            sifted[count] = value;
+            count += value != kSiftedOut;
+        }
+    }
+    sifted_count_ = count;
+    if (count < kSiftedChars) return true;
+    part_ = Part::kRest;
+    return false;
+}
+
+// Two sifted characters make a byte; a lone last one is its own value (as if a 0 stood before
+// it); none leaves 0.
+void StdHexReader::DecodeSifted(std::size_t count) {
+    if (count % 2 != 0) {
+        sifted_[count] = sifted_[count - 1];
+        sifted_[count - 1] = 0;
+    }
+    std::fill(sifted_.begin() + static_cast<std::ptrdiff_t>(count + count % 2), sifted_.end(), 0);
+    for (std::size_t k = 0; k < kLineBytes; ++k)
+        bytes_[k] = static_cast<std::uint8_t>(sifted_[2 * k] * 16 + sifted_[2 * k + 1]);
+}
+
+void StdHexReader::FinishLine() {
+    // Two copies of the same line end: the one without an observer makes no calls.
+    if (observer_ != nullptr) return FinishObserved();
+    Finish<false>();
+}
+
+// Kept out of line, so that the copy without an observer stays free of calls.
+[[gnu::noinline]] void StdHexReader::FinishObserved() {
+    Finish<true>();
+}
+
+template <bool kObserved>
+void StdHexReader::Finish() {
+    ++lines_;
+    const bool has_bytes = part_ != Part::kAddress && has_address_;
+    const bool decoded = part_ == Part::kDecoded;
+    const auto address = static_cast<std::int32_t>(address_bits_);
+    const std::size_t count = sifted_count_;
+    const bool has_colon = part_ != Part::kAddress;
+    part_ = Part::kAddress;
+    address_bits_ = 0;
+    has_address_ = false;
+    sifted_count_ = 0;
+    if (!has_bytes) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, has_colon);
+        return;
+    }
+
+    const std::int64_t end = std::int64_t{address} + kLineBytes;
+    if (end > kImageEnd) RefuseDataOutsideImage(lines_, address, end - 1);
+
+    if (!decoded) DecodeSifted(count);
+    if (address >= 0) {
+        std::copy(bytes_.begin(), bytes_.end(), image_.data() + address);
+    } else if (address > -kLineBytes) {  // the bytes that would fall below offset 0 are dropped
+        std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
+    }
+    extent_ = std::max(extent_, end);
+    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_, decoded);
+}
+
+}  // namespace binquelm

@@ -1,0 +1,54 @@
+// Hex dump to binary: each line's sixteen bytes are laid into the image at its address, and the
+// image is written up to the highest line's end. The last line count stays on the status line.
+
+#include <optional>
+
+#include "job/converters.h"
+#include "io/file_io.h"
+#include "image/image_bounds.h"
+#include "image/memory_image.h"
+#include "check/read_watch.h"
+#include "job/status_texts.h"
+#include "formats/hex_dump/check.h"
+#include "formats/hex_dump/reader.h"
+
+namespace binquelm {
+
+void StdHexToBin(const ConversionJob& job) {
+    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    StdHexReader reader(MemoryImage());
+    std::optional<StdHexCheck> check;
+    if (job.watch != nullptr) check.emplace(*job.watch, reader);
+    LineSink& lines = check ? static_cast<LineSink&>(*check) : reader;
+    TextInputFile input = OpenJobTextInput(job);
+    std::optional<BinaryOutputFile> output;
+    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
+        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+
+    LineCountText progress;
+    try {
+        while (input.ReadLine(lines)) {
+            reader.FinishLine();
+            job.status->ShowAndRepaintLine(progress.Next());
+        }
+    } catch (const DataOutsideImage& refusal) {
+        if (output) throw;  // the output exists and stays empty
+        check->Refused(refusal);
+    }
+    if (check) {
+        job.watch->output_length = reader.extent();
+        job.watch->lines = reader.lines();
+        check->Finish(reader.extent());
+        if (job.watch->output == ReadWatch::Output::kNone) return;
+        if (!output) {
+            if (!job.watch->findings.empty())
+                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
+            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+        }
+    }
+    input.Close();
+    output->Write(MemoryImage().first(reader.extent()));
+    output->Close();
+}
+
+}  // namespace binquelm

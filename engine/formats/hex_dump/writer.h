@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "io/file_io.h"
+
+namespace binquelm {
+
+// Writes hex dump lines: the offset, the bytes in hexadecimal and the bytes as characters.
+class StdHexWriter {
+  public:
+    static constexpr std::size_t kLineBytes = 16;
+
+    // OOOOOO:  HH HH HH HH HH HH HH HH-HH HH HH HH HH HH HH HH   CCCCCCCCCCCCCCCC
+    static constexpr std::uint32_t kOffsetModulus = 0x1000000;  // six digits
+    static constexpr std::size_t kByteColumnAt = 9;
+    static constexpr std::size_t kByteColumnChars = 3 * kLineBytes;
+    static constexpr std::size_t kHyphenAfterByte = 7;
+    static constexpr std::size_t kCharColumnAt = kByteColumnAt + kByteColumnChars + 2;
+    static constexpr std::size_t kFullLineChars = kCharColumnAt + kLineBytes;
+    static constexpr std::uint8_t kFirstPrintable = 0x20;  // lower bytes show as "."
+
+    explicit StdHexWriter(TextOutputFile& output) : output_(output) {}
+
+    // Writes the line of up to 16 bytes that start at `offset` in the input. A short line keeps
+    // its byte column at full width, so its characters still start in the character column.
+    void WriteLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        if (bytes.size() >= kLineBytes) {
+            WriteFullLine(offset, bytes.data());
+        } else {
+            WriteShortLine(offset, bytes);
+        }
+    }
+
+  private:
+    void WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes);
+    void WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+    TextOutputFile& output_;
+};
+
+}  // namespace binquelm

@@ -1,0 +1,442 @@
+#include "formats/quelm_hex/check.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "check/finding_texts.h"
+#include "check/sniffing.h"
+#include "formats/hex_codec.h"
+
+namespace binquelm {
+
+namespace {
+
+using Kind = Findings::Kind;
+
+const Kind kBadChecksum{"record has a wrong checksum", "records have a wrong checksum"};
+const Kind kSegmentAbove00FF{"extended linear address above 00FF was read by its low byte",
+                             "extended linear addresses above 00FF were read by their low byte"};
+const Kind kCountAbove16{"record of more than 16 bytes was skipped",
+                         "records of more than 16 bytes were skipped"};
+const Kind kCutShort{"record is cut short", "records are cut short"};
+const Kind kTooLong{"line goes on after its checksum", "lines go on after their checksum"};
+const Kind kNotDigit{"line has characters that are not hexadecimal digits",
+                     "lines have characters that are not hexadecimal digits"};
+const Kind kNoColon{"line has no leading colon", "lines have no leading colon"};
+const Kind kAfterEnd{"line with data comes after the end-of-file record",
+                     "lines with data come after the end-of-file record"};
+const Kind kNoEnd{"has no end-of-file record", "files have no end-of-file record"};
+const Kind kOverlap{"line overwrites bytes an earlier line stored",
+                    "lines overwrite bytes earlier lines stored"};
+const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
+const Kind kBom{"starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
+const Kind kNotQuelmHex{"is not Quelm hex", "files are not Quelm hex"};
+
+Kind TypeKind(std::uint32_t type) {
+    const std::string code = ByteText(type);
+    return {"record of type " + code + " was read as data",
+            "records of type " + code + " were read as data"};
+}
+
+constexpr std::size_t kCountAt = QuelmHexReader::kCountAt;
+constexpr std::size_t kAddressAt = QuelmHexReader::kAddressAt;
+constexpr std::size_t kTypeAt = 7;
+constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
+constexpr std::size_t kChecksumChars = 2;
+
+int Digit(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+}
+
+// The value of the digit pair at `at`; the line is known to hold it, in digits.
+std::uint32_t Pair(std::string_view line, std::size_t at) {
+    return static_cast<std::uint32_t>(Digit(line[at]) * 16 + Digit(line[at + 1]));
+}
+
+// Whether the digit pairs of a whole record (without its colon: count to checksum) are all
+// hexadecimal digits whose bytes sum to 0 modulo 256, as a right checksum makes them.
+#if defined(__SSE2__)
+// Sums of the digit values of sixteen characters at a time, and whether all were digits.
+struct PairSums {
+    __m128i valid = _mm_set1_epi8(-1);
+    __m128i high_sum = _mm_setzero_si128();  // the first digit of each pair
+    __m128i low_sum = _mm_setzero_si128();
+
+    void Add(__m128i c) {
+        const __m128i high_lanes = _mm_set1_epi16(0x00FF);
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        valid = _mm_and_si128(valid, _mm_or_si128(digit, letter));
+        const __m128i value = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)),
+                                           _mm_and_si128(letter, _mm_set1_epi8(9)));
+        high_sum = _mm_add_epi64(
+            high_sum, _mm_sad_epu8(_mm_and_si128(value, high_lanes), _mm_setzero_si128()));
+        low_sum = _mm_add_epi64(
+            low_sum, _mm_sad_epu8(_mm_andnot_si128(high_lanes, value), _mm_setzero_si128()));
+    }
+
+    bool SumToZero() const {
+        if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
+        const __m128i sum = _mm_add_epi64(_mm_slli_epi64(high_sum, 4), low_sum);
+        const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) +
+                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+        return (total & 0xFF) == 0;
+    }
+};
+
+// Sixteen characters at a time (callgrind: about 155 instructions a record of 16 bytes instead
+// of 320 a pair at a time).
+bool DigitsSumToZero(std::string_view pairs) {
+    constexpr std::size_t kBlock = 16;
+    PairSums sums;
+    if (pairs.size() >= kBlock && pairs.size() % 2 == 0) {
+        // Straight from the line, the last block overlapping the one before it, its lanes
+        // already counted turned into '0's: no copy on the stack (callgrind: 159 instructions
+        // a record of 16 bytes with it, 155 without; adding up the data digits in the reader
+        // instead, 3 to 5 more a byte there, saved nothing).
+        alignas(16) static constexpr std::uint8_t kKeep[2 * kBlock] = {
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        const char* chars = pairs.data();
+        std::size_t at = 0;
+        for (; at + kBlock <= pairs.size(); at += kBlock)
+            sums.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
+        if (at < pairs.size()) {
+            // An even overlap, so the first digit of each pair stays in an even lane.
+            const std::size_t counted = kBlock - (pairs.size() - at);
+            const __m128i keep =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + kBlock - counted));
+            const __m128i c =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pairs.size() - kBlock));
+            sums.Add(
+                _mm_or_si128(_mm_and_si128(keep, c), _mm_andnot_si128(keep, _mm_set1_epi8('0'))));
+        }
+        return sums.SumToZero();
+    }
+    alignas(16) char chars[kBlock];
+    std::memset(chars, '0', kBlock);          // adds nothing
+    if (pairs.size() > kBlock) return false;  // never: a record's pairs are even in number
+    std::memcpy(chars, pairs.data(), pairs.size());
+    sums.Add(_mm_load_si128(reinterpret_cast<const __m128i*>(chars)));
+    return sums.SumToZero();
+}
+#else
+bool DigitsSumToZero(std::string_view pairs) {
+    int digits = 0;
+    std::uint32_t sum = 0;
+    for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
+        const int high = Digit(pairs[at]);
+        const int low = Digit(pairs[at + 1]);
+        digits |= high | low;
+        sum += static_cast<std::uint32_t>(high * 16 + low);
+    }
+    return digits >= 0 && (sum & 0xFF) == 0;
+}
+#endif
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Characters a record of count bytes has: colon, count, address, type, data, checksum.
+std::size_t RecordChars(std::int32_t count) {
+    return kDataAt + 2 * static_cast<std::size_t>(std::max(count, 0)) + kChecksumChars;
+}
+
+std::string Printable(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+    return "byte " + ByteText(u);
+}
+
+std::string WhereStored(std::int32_t count, std::int64_t address) {
+    if (count <= 0) return "it stores nothing";
+    return CountText(static_cast<std::uint64_t>(count), "byte", "bytes") + " stored at " +
+           RangeText(address, address + count - 1);
+}
+
+// What a record of another type means, and what the read does with it instead.
+std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t count,
+                     std::int64_t address) {
+    const bool whole = line.size() >= RecordChars(count);
+    const auto digits = [&](std::size_t from, std::size_t n) {
+        return std::string(line.substr(kDataAt + from, n));
+    };
+    std::string text = "record type ";
+    text += ByteText(type);
+    text += " (";
+    switch (type) {
+        case 0x01:
+            text += "an end-of-file record with data";
+            break;
+        case 0x02:
+            text += "extended segment address";
+            if (count == 2 && whole) {
+                const std::int64_t base = std::int64_t{Pair(line, kDataAt)} << 12 |
+                                          std::int64_t{Pair(line, kDataAt + 2)} << 4;
+                text += ' ';
+                text += digits(0, 4);
+                text += ": base ";
+                text += AddressText(base);
+                text += ", not applied";
+            }
+            break;
+        case 0x03:
+            text += "start segment address";
+            if (count == 4 && whole) {
+                text += ' ';
+                text += digits(0, 4);
+                text += ':';
+                text += digits(4, 4);
+            }
+            break;
+        case 0x04:
+            text += "extended linear address not written as :02000004, not applied";
+            break;
+        case 0x05:
+            text += "start linear address";
+            if (count == 4 && whole) {
+                text += ' ';
+                text += digits(0, 8);
+            }
+            break;
+        default:
+            text += "not an Intel HEX record type";
+            break;
+    }
+    text += ") is read as data: ";
+    text += WhereStored(count, address);
+    return text;
+}
+
+}  // namespace
+
+bool QuelmHexCheck::Rest::Take(std::string_view piece) {
+    if (start_.size() < kShownChars) start_.append(piece.substr(0, kShownChars - start_.size()));
+    if (column_ == 0) {
+        const std::size_t first = piece.find_first_not_of(" \t");
+        if (first == std::string_view::npos) {
+            at_ += piece.size();
+            return true;
+        }
+        column_ = at_ + first + 1;
+        piece.remove_prefix(first);
+    }
+    const std::size_t room = kShownChars - text_.size();
+    text_.append(piece.substr(0, room));
+    more_ = piece.size() > room;
+    return !more_;
+}
+
+bool QuelmHexCheck::BlankFrom(std::string_view line, std::size_t from) const {
+    return IsBlank(line.substr(std::min(from, line.size()))) && rest_.blank();
+}
+
+bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view line,
+                                     std::int32_t count) {
+    // The common case, a whole record of digits with its checksum right and nothing after it,
+    // in one pass over the pairs; anything else is looked at again by the reporting path.
+    const std::size_t chars = RecordChars(count);
+    if (line.size() == chars && line[0] == ':' && DigitsSumToZero(line.substr(kCountAt))) [[likely]]
+        return true;
+    return ReportRecordShape(line_number, line, count);
+}
+
+bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_view line,
+                                      std::int32_t count) {
+    if (!line.starts_with(':')) {
+        watch_.findings.Add(kNoColon, line_number, [&] {
+            if (line.empty()) return std::string("an empty line is read as a record");
+            return "no leading colon, but read as a record all the same (first character " +
+                   Printable(line[0]) + ")";
+        });
+        return false;
+    }
+    const std::size_t chars = RecordChars(count);
+    const std::size_t looked_at = std::min(line.size(), chars);
+    // Digits and checksum in one pass over the pairs; a non-digit makes `digits` negative and is
+    // looked for again only then.
+    int digits = 0;
+    std::uint32_t sum = 0;
+    const std::size_t whole_pairs_end = kCountAt + (looked_at - kCountAt) / 2 * 2;
+    for (std::size_t at = kCountAt; at < whole_pairs_end; at += 2) {
+        const int high = Digit(line[at]);
+        const int low = Digit(line[at + 1]);
+        digits |= high | low;
+        sum += static_cast<std::uint32_t>(high * 16 + low);
+    }
+    if (whole_pairs_end < looked_at) digits |= Digit(line[whole_pairs_end]);
+    if (digits < 0) {
+        std::size_t at = kCountAt;
+        while (Digit(line[at]) >= 0)
+            ++at;
+        watch_.findings.Add(kNotDigit, line_number, [&] {
+            return Printable(line[at]) + " at column " + std::to_string(at + 1) +
+                   " is not a hexadecimal digit (read as the digit -1)";
+        });
+        return false;
+    }
+    if (line.size() < chars) {
+        watch_.findings.Add(kCutShort, line_number, [&] {
+            if (line.size() < kDataAt)
+                return "cut short at " + std::to_string(line.size()) +
+                       " characters, before its data";
+            const std::size_t data_chars =
+                std::min(line.size() - kDataAt, chars - kDataAt - kChecksumChars);
+            if (data_chars == chars - kDataAt - kChecksumChars)
+                return std::string("cut short: its checksum is missing");
+            const std::size_t missing = static_cast<std::size_t>(count) - data_chars / 2;
+            std::string text = "cut short: " + std::to_string(missing) + " of its " +
+                               std::to_string(count) + " bytes are missing and stored as 00";
+            if (data_chars % 2 != 0) text += " (the one with a lone digit as that digit's value)";
+            return text;
+        });
+        return false;
+    }
+    if (!BlankFrom(line, chars)) [[unlikely]] {
+        watch_.findings.Add(kTooLong, line_number, [&] {
+            // Shown from the first character that is not a blank, in the part kept or after it.
+            const std::size_t first = line.find_first_not_of(" \t", chars);
+            std::size_t column = rest_.column();
+            std::string text = rest_.text();
+            bool more = rest_.more();
+            if (first != std::string_view::npos) {
+                column = first + 1;
+                text = std::string(line.substr(first)) + rest_.start();
+                more = text.size() > Rest::kShownChars;
+                text.resize(std::min(text.size(), Rest::kShownChars));
+            }
+            return "goes on after its checksum at column " + std::to_string(column) +
+                   " (ignored): " + text + (more ? "..." : "");
+        });
+    }
+    if ((sum & 0xFF) != 0) {
+        const std::uint32_t written = Pair(line, chars - kChecksumChars);
+        const std::uint32_t expected = (0x100 - ((sum - written) & 0xFF)) & 0xFF;
+        watch_.findings.Add(kBadChecksum, line_number, [&] {
+            return "checksum " + ByteText(written) + " is wrong; it would be " + ByteText(expected);
+        });
+    }
+    return true;
+}
+
+void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view line) {
+    if (end_record_line_ == 0 || BlankFrom(line, 0)) return;
+    watch_.findings.Add(kAfterEnd, line_number, [&] {
+        return "read after the end-of-file record at line " + std::to_string(end_record_line_);
+    });
+}
+
+void QuelmHexCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
+    watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
+}
+
+void QuelmHexCheck::KeepHead(std::string_view line) {
+    head_.append(line);
+    head_ += '\n';
+}
+
+void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
+                              std::int32_t segment) {
+    const Rest::Judging judging{rest_};
+    KeepForSniffing(line);
+    CheckAfterEnd(line_number, line);
+    if (!CheckRecordShape(line_number, line, 2)) return;
+    if (line[kDataAt] != '0' || line[kDataAt + 1] != '0') {
+        watch_.findings.Add(kSegmentAbove00FF, line_number, [&] {
+            const std::string upper(line.substr(kDataAt, 4));
+            return "extended linear address " + upper + " (base 0x" + upper +
+                   "0000) is read by its low byte: the records after it land in block " +
+                   AddressText(segment) + " (from " + AddressText(std::int64_t{segment} << 16) +
+                   ")";
+        });
+    }
+}
+
+void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
+                              std::int32_t count) {
+    const Rest::Judging judging{rest_};
+    KeepForSniffing(line);
+    if (count > QuelmHexReader::kMaxRecordBytes) {
+        watch_.findings.Add(kCountAbove16, line_number, [&] {
+            return "count " + ByteText(static_cast<std::uint32_t>(count)) + " (" +
+                   std::to_string(count) +
+                   " bytes) is above 16: the line is skipped, its bytes are not stored";
+        });
+        return;
+    }
+    // A count field of "00": the end-of-file record, or a record of no bytes.
+    if (!CheckRecordShape(line_number, line, 0)) return;
+    if (Pair(line, kTypeAt) == 0x01 && end_record_line_ == 0) end_record_line_ = line_number;
+}
+
+void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
+                             std::int64_t address) {
+    const Rest::Judging judging{rest_};
+    KeepForSniffing(line);
+    CheckAfterEnd(line_number, line);
+    if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && BlankFrom(line, 0))) {
+        // An empty line is a record of no bytes at the segment's start; it matters only where
+        // it makes the output longer, which an empty line in block 0 never does.
+        if (address != 0) {
+            watch_.findings.Add(kNoColon, line_number, [&] {
+                return "an empty line is read as a record of no bytes at " + AddressText(address) +
+                       ", which makes the output reach at least that far";
+            });
+        }
+        return;
+    }
+    if (CheckRecordShape(line_number, line, count) && line.size() > kTypeAt + 1) {
+        const std::uint32_t type = Pair(line, kTypeAt);
+        if (type != 0x00) {
+            watch_.findings.Add(TypeKind(type), line_number,
+                                [&] { return TypeText(line, type, count, address); });
+        }
+    }
+    MarkStored(line_number, count, address);
+}
+
+void QuelmHexCheck::Refused(const DataOutsideImage& refusal) {
+    watch_.refused = true;
+    watch_.findings.Add(kOutside, refusal.line(), [&] {
+        return refusal.reason() + ": the conversion refuses the file here";
+    });
+}
+
+void QuelmHexCheck::Finish(std::size_t output_length) {
+    if (end_record_line_ == 0 && !watch_.refused) {
+        watch_.findings.Add(kNoEnd, 0,
+                            [] { return std::string("no end-of-file record (:00000001FF)"); });
+    }
+    if (watch_.findings.empty()) return;
+    const Sniff sniff = SniffContent(head_);
+    if (sniff.kind != ContentKind::kQuelmHex && sniff.kind != ContentKind::kEmpty &&
+        sniff.kind != ContentKind::kOtherText) {
+        const std::uint64_t stored = watch_.stored.Count();
+        watch_.findings.ReplaceAll(kNotQuelmHex, 0,
+                                   "seems to be " + std::string(DescribeContent(sniff.kind)) +
+                                       ", not Quelm hex: converting it stores " +
+                                       CountText(stored, "byte", "bytes") + " and writes " +
+                                       std::to_string(output_length) + " bytes" +
+                                       (stored == 0 ? " of 0xFF" : ""));
+        return;
+    }
+    if (sniff.utf8_bom) {
+        watch_.findings.Add(kBom, 0, [] {
+            return std::string(
+                "starts with a UTF-8 byte-order mark, which the read takes as characters of line "
+                "1");
+        });
+    }
+}
+
+}  // namespace binquelm

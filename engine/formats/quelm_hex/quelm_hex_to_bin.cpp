@@ -1,0 +1,66 @@
+// Quelm hex to binary: the records are laid into the image, which is written out padded with
+// 0xFF to 512 KiB, 1 MiB or 2 MiB.
+
+#include <optional>
+#include <string_view>
+
+#include "job/converters.h"
+#include "io/file_io.h"
+#include "image/image_bounds.h"
+#include "image/memory_image.h"
+#include "formats/quelm_hex/check.h"
+#include "formats/quelm_hex/reader.h"
+#include "check/read_watch.h"
+#include "job/status_texts.h"
+
+namespace binquelm {
+
+namespace {
+
+constexpr std::uint64_t kLinesPerProgress = 10;
+
+}  // namespace
+
+void QuelmHexToBin(const ConversionJob& job) {
+    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    QuelmHexReader reader(MemoryImage());
+    std::optional<QuelmHexCheck> check;
+    if (job.watch != nullptr) reader.Watch(&check.emplace(*job.watch));
+    TextInputFile input = OpenJobTextInput(job);
+    std::optional<BinaryOutputFile> output;
+    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
+        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+
+    LineCountText progress;
+    std::string_view line;
+    const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
+    LineSink* const rest = check ? &check->LineRest() : nullptr;
+    try {
+        while (input.ReadLine(line, chars, rest)) {
+            reader.ReadLine(line);
+            const std::string_view count = progress.Next();
+            if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
+        }
+    } catch (const DataOutsideImage& refusal) {
+        if (output) throw;  // the output exists and stays empty
+        check->Refused(refusal);
+    }
+    if (check) {
+        job.watch->output_length = reader.OutputLength();
+        job.watch->lines = reader.lines();
+        check->Finish(reader.OutputLength());
+        if (job.watch->output == ReadWatch::Output::kNone) return;
+        if (!output) {
+            if (!job.watch->findings.empty())
+                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
+            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+        }
+    }
+    // Set before the output is written, so it is what a failure in writing leaves showing.
+    job.status->Show(kReadyText);
+    input.Close();
+    output->Write(MemoryImage().first(reader.OutputLength()));
+    output->Close();
+}
+
+}  // namespace binquelm

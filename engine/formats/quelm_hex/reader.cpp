@@ -1,0 +1,105 @@
+#include "formats/quelm_hex/reader.h"
+
+#include <algorithm>
+
+#include "formats/hex_codec.h"
+#include "image/image_bounds.h"
+
+namespace binquelm {
+
+namespace {
+
+int DigitValue(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+}
+
+// The value of the field of `chars` characters at `at`, shortened to what the line holds; an
+// absent field is 0. Wraps at 32 bits like HexToInt.
+std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
+    const std::size_t end = std::min(at + chars, line.size());
+    std::uint32_t value = 0;
+    for (std::size_t i = at; i < end; ++i) {
+        value = value * 16 + static_cast<std::uint32_t>(DigitValue(line[i]));
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// Lays the count data bytes of a record at data. Inlined in both copies of the reading, as it
+// was in the one before there were two.
+[[gnu::always_inline]] inline void StoreData(std::string_view line, std::int32_t count,
+                                             std::uint8_t* data) {
+    constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
+    constexpr std::size_t kByteChars = QuelmHexReader::kByteChars;
+    const auto bytes = static_cast<std::size_t>(count);
+    if (line.size() >= kDataAt + kByteChars * bytes) {
+        // Every digit pair is there (the common case): no field is cut short.
+        const char* digits = line.data() + kDataAt;
+        for (std::size_t k = 0; k < bytes; ++k, digits += kByteChars) {
+            data[k] = static_cast<std::uint8_t>(DigitValue(digits[0]) * 16 + DigitValue(digits[1]));
+            // Keeps GCC from vectorising the look-ups into gathers through the stack, which
+            // stall on store forwarding: perf counted 505 samples for converting a 2 MiB image
+            // with them, 268 without (9 plain instructions a byte).
+            asm("");
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < bytes; ++k)
+        data[k] = static_cast<std::uint8_t>(Field(line, kDataAt + kByteChars * k, kByteChars));
+}
+
+}  // namespace
+
+QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) : image_(image) {
+    std::fill(image_.begin(), image_.end(), kErased);
+}
+
+// Inlined in both copies, so that each is compiled on its own.
+template <bool kObserved>
+[[gnu::always_inline]] inline void QuelmHexReader::Read(std::string_view line) {
+    ++lines_;
+    if (line.starts_with(kSegmentRecordHead)) {
+        segment_ = Field(line, kSegmentAt, kSegmentChars);
+        if constexpr (kObserved) observer_->OnSegment(lines_, line, segment_);
+        return;
+    }
+    if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, line, 0);
+        return;
+    }
+
+    // A count of 0 or below (a one-digit or empty field, or one with non-digits) stores nothing
+    // but still raises the extent.
+    const std::int32_t count = Field(line, kCountAt, kCountChars);
+    if (count > kMaxRecordBytes) {
+        if constexpr (kObserved) observer_->OnSkipped(lines_, line, count);
+        return;
+    }
+    const std::int64_t address =
+        Field(line, kAddressAt, kAddressChars) + std::int64_t{segment_} * kSegmentSize;
+    const std::int64_t end = address + count;
+    if (count > 0 && (address < 0 || end > kImageEnd)) {
+        RefuseDataOutsideImage(lines_, address, end - 1);
+    }
+    if (end > kImageEnd) RefuseImageLength(lines_, end);
+
+    if (count > 0) StoreData(line, count, image_.data() + address);
+    extent_ = std::max(extent_, end);
+    if constexpr (kObserved) observer_->OnRecord(lines_, line, count, address);
+}
+
+void QuelmHexReader::ReadPlain(std::string_view line) {
+    Read<false>(line);
+}
+
+void QuelmHexReader::ReadObserved(std::string_view line) {
+    Read<true>(line);
+}
+
+std::size_t QuelmHexReader::OutputLength() const {
+    for (std::size_t size : kStandardSizes) {
+        if (extent_ < static_cast<std::int64_t>(size)) return size;
+    }
+    return kMemoryImageSize;  // an extent of exactly the image
+}
+
+}  // namespace binquelm

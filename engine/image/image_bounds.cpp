@@ -1,0 +1,52 @@
+#include "image/image_bounds.h"
+
+#include <string>
+#include <utility>
+
+#include "formats/hex_codec.h"
+#include "io/io_error.h"
+
+namespace binquelm {
+
+namespace {
+
+constexpr const char* kLeftEmpty = "; the output was left empty";
+
+}  // namespace
+
+std::string AddressText(std::int64_t value) {
+    const std::uint64_t magnitude =
+        value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+    char digits[17];
+    int used = 0;
+    std::uint64_t rest = magnitude;
+    do {
+        digits[used++] = HexDigits[rest % 16];
+        rest /= 16;
+    } while (rest > 0);
+    std::string text = value < 0 ? "-0x" : "0x";
+    while (used > 0)
+        text += digits[--used];
+    return text;
+}
+
+DataOutsideImage::DataOutsideImage(std::uint64_t line, std::string reason)
+    : ConversionError("Line " + std::to_string(line) + " " + reason + kLeftEmpty),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+void RefuseDataOutsideImage(std::uint64_t line, std::int64_t first, std::int64_t last) {
+    const std::string where = first == last
+                                  ? "a byte at " + AddressText(first)
+                                  : "data at " + AddressText(first) + " to " + AddressText(last);
+    throw DataOutsideImage(line, "puts " + where + ", outside the 2 MiB image (" + AddressText(0) +
+                                     " to " + AddressText(kImageEnd - 1) + ")");
+}
+
+void RefuseImageLength(std::uint64_t line, std::int64_t length) {
+    throw DataOutsideImage(line, "makes the image " + AddressText(length) +
+                                     " bytes long, more than the 2 MiB (" + AddressText(kImageEnd) +
+                                     " bytes) it holds");
+}
+
+}  // namespace binquelm

@@ -1,0 +1,99 @@
+#include "job/conversion_job.h"
+
+#include "job/converters.h"
+#include "io/file_io.h"
+#include "io/io_error.h"
+
+namespace binquelm {
+
+namespace {
+
+class SilentStatusLine final : public StatusLine {
+  public:
+    void Display(std::string_view, Repaint) override {}
+};
+
+}  // namespace
+
+namespace {
+
+std::uint64_t largest_quelm_hex_input = kLargestQuelmHexInput;
+
+}  // namespace
+
+std::uint64_t LargestQuelmHexInput() {
+    return largest_quelm_hex_input;
+}
+
+void SetLargestQuelmHexInput(std::uint64_t bytes) {
+    largest_quelm_hex_input = bytes;
+}
+
+NativeFile OpenJobInput(const ConversionJob& job) {
+    return job.inputIsStandardInput ? NativeFile::StandardInput()
+                                    : NativeFile::OpenInput(job.inputPath);
+}
+
+TextInputFile OpenJobTextInput(const ConversionJob& job) {
+    if (job.startedInput != nullptr) return TextInputFile(std::move(*job.startedInput));
+    return TextInputFile(OpenJobInput(job));
+}
+
+NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input) {
+    return job.outputIsStandardOutput ? NativeFile::StandardOutput(input)
+                                      : NativeFile::CreateOutput(job.outputPath, kind, input);
+}
+
+Converter ConverterFor(ConversionDirection direction) {
+    switch (direction) {
+        case direction::kBinToStdHex:
+            return &BinToStdHex;
+        case direction::kStdHexToBin:
+            return &StdHexToBin;
+        case direction::kBinToQuelmHex:
+            return &BinToQuelmHex;
+        case direction::kQuelmHexToBin:
+            return &QuelmHexToBin;
+        default:
+            return nullptr;
+    }
+}
+
+JobCheck CheckJob(const ConversionJob& job) {
+    if (job.direction == direction::kNone) return JobCheck::kNoDirection;
+    if (job.inputPath.empty() && !job.inputIsStandardInput) return JobCheck::kNoInputPath;
+    if (job.outputPath.empty() && !job.outputIsStandardOutput) return JobCheck::kNoOutputPath;
+    if (!job.inputIsStandardInput && !InputFileExists(job.inputPath)) {
+        return JobCheck::kNoInputFile;
+    }
+    return JobCheck::kComplete;
+}
+
+void RefuseNamedPipes(const ConversionJob& job) {
+    if (job.mayWaitForNamedPipes) return;
+    for (const auto& [path, standard] : {std::pair{&job.inputPath, job.inputIsStandardInput},
+                                         std::pair{&job.outputPath, job.outputIsStandardOutput}}) {
+        if (!standard && IsNamedPipe(*path)) {
+            throw ConversionError(*path +
+                                  " is a named pipe (FIFO): opening it would wait for the program "
+                                  "at its other end; binquelm-cli converts from and to pipes");
+        }
+    }
+}
+
+void RunConversion(const ConversionJob& job) {
+    if (CheckJob(job) != JobCheck::kComplete) return;
+    const Converter convert = ConverterFor(job.direction);
+    if (convert == nullptr) return;
+    RefuseNamedPipes(job);
+    if (job.status != nullptr) {
+        convert(job);
+        return;
+    }
+    SilentStatusLine silent;
+    ConversionJob reporting_nowhere = job;
+    reporting_nowhere.status = &silent;
+    convert(reporting_nowhere);
+}
+
+}  // namespace binquelm

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "job/conversion_job.h"
+#include "io/file_io.h"
+#include "io/native_file.h"
+
+namespace binquelm {
+
+// Each converter opens the input, then creates the output, converts, reports on the job's status
+// line and closes both files. The job is complete when they are called.
+void BinToStdHex(const ConversionJob& job);
+void StdHexToBin(const ConversionJob& job);
+void BinToQuelmHex(const ConversionJob& job);
+void QuelmHexToBin(const ConversionJob& job);
+
+using Converter = void (*)(const ConversionJob& job);
+
+// The job's input and output: the named files, or the standard streams for "-".
+NativeFile OpenJobInput(const ConversionJob& job);
+// The job's text input: the started input, if the job has one.
+TextInputFile OpenJobTextInput(const ConversionJob& job);
+NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input);
+
+// The converter of a direction, or nullptr for a direction this build cannot convert.
+Converter ConverterFor(ConversionDirection direction);
+
+}  // namespace binquelm
