@@ -15,11 +15,8 @@ ConversionCheck::ConversionCheck(ConversionJob& job, bool strict)
 
 void ConversionCheck::WarnIfFound() const {
     if (!watch_ || watch_->findings.empty()) return;
-    // check reads a named file; standard input cannot be read a second time.
-    const std::string hint = standard_input_ ? "; binquelm-cli check lists them in a saved copy"
-                                             : "; binquelm-cli check " + input_ + " lists them";
-    console::WriteError("binquelm-cli: warning: " + input_ + ": " + watch_->findings.Summary() +
-                        hint + "\n");
+    console::WriteError("binquelm-cli: warning: " +
+                        watch_->findings.ConversionWarning(input_, standard_input_) + "\n");
     console::FlushError();
 }
 

@@ -54,4 +54,10 @@ std::string Findings::Summary() const {
     return summary;
 }
 
+std::string Findings::ConversionWarning(const std::string& input, bool standard_input) const {
+    const std::string hint = standard_input ? "; binquelm-cli check lists them in a saved copy"
+                                            : "; binquelm-cli check " + input + " lists them";
+    return input + ": " + Summary() + hint;
+}
+
 }  // namespace binquelm

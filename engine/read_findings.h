@@ -58,6 +58,11 @@ class Findings {
     // data (first at line 4098), and 3 more places of 2 other kinds".
     std::string Summary() const;
 
+    // The warning a conversion gives when the read of its input found anything, in the same words
+    // wherever it is shown: "in.hex: <summary>; binquelm-cli check in.hex lists them". Standard
+    // input cannot be read a second time, so check is pointed to a saved copy of it.
+    std::string ConversionWarning(const std::string& input, bool standard_input) const;
+
   private:
     Group& GroupOf(const Kind& kind, std::uint64_t line);
 

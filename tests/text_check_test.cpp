@@ -253,6 +253,38 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
     }
 }
 
+TEST(TextCheck, TheConversionWarningSumsUpAndPointsToCheck) {
+    const Findings::Kind skipped{"record of more than 16 bytes was skipped",
+                                 "records of more than 16 bytes were skipped"};
+    const Findings::Kind no_end{"file has no end-of-file record",
+                                "files have no end-of-file record"};
+    const auto text = [] { return std::string("listed"); };
+    Findings one;
+    one.Add(skipped, 2, text);
+    Findings several;
+    several.Add(skipped, 2, text);
+    several.Add(no_end, 0, text);
+    several.Add(skipped, 3, text);
+    const struct {
+        const Findings& findings;
+        std::string input;
+        bool standard_input;
+        std::string warning;
+    } cases[] = {
+        {one, "fw32.hex", false,
+         "fw32.hex: 1 record of more than 16 bytes was skipped (at line 2); binquelm-cli check "
+         "fw32.hex lists them"},
+        {several, "/srv/boot loader.hex", false,
+         "/srv/boot loader.hex: 2 records of more than 16 bytes were skipped (first at line 2), "
+         "and 1 more place of 1 other kind; binquelm-cli check /srv/boot loader.hex lists them"},
+        {one, "standard input", true,
+         "standard input: 1 record of more than 16 bytes was skipped (at line 2); binquelm-cli "
+         "check lists them in a saved copy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.findings.ConversionWarning(c.input, c.standard_input), c.warning);
+}
+
 TEST(TextCheck, SniffingTellsTheKinds) {
     std::string utf16;
     for (char c : std::string(":020000040000FA\r\n"))
