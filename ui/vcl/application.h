@@ -25,11 +25,16 @@ std::string TitleFromExecutableName(std::string_view path);
 // Why the windows cannot be shown on this machine (no desktop session), or nullopt when they can.
 std::optional<std::string> MissingDesktop();
 
+// Called with the reason when the desktop session the environment names cannot be reached while
+// the application starts (a display with no server behind it), instead of the platform's own end
+// of the program. It must not return.
+using UnreachableDesktopHandler = void (*)(const std::string& reason);
+
 class TApplication {
   public:
     struct Native;  // the platform's side, defined by the backend
 
-    TApplication(int& argc, char** argv);
+    TApplication(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop = nullptr);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

@@ -10,6 +10,7 @@
 #include "../application.h"
 #include "../platform.h"
 #include "native.h"
+#include "start_messages.h"
 
 namespace vcl {
 
@@ -68,7 +69,12 @@ class QtApplication : public QApplication {
 }  // namespace
 
 struct TApplication::Native {
-    Native(int& argc, char** argv) : application(argc, argv) {}
+    Native(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop)
+        : start_messages(std::make_unique<qt::StartMessages>(unreachable_desktop)),
+          application(argc, argv) {
+        start_messages.reset();  // started: Qt's messages go on as usual
+    }
+    std::unique_ptr<qt::StartMessages> start_messages;  // made before the application
     QtApplication application;
 };
 
@@ -83,7 +89,8 @@ std::optional<std::string> MissingDesktop() {
            "binquelm-cli --help";
 }
 
-TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<Native>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop)
+    : native_(std::make_unique<Native>(argc, argv, unreachable_desktop)) {
     QtApplication& application = native_->application;
     title_ = TitleFromExecutableName(platform::ExecutablePath());
     application.setApplicationName(qt::ToQString(title_));

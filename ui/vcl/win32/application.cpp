@@ -28,7 +28,8 @@ std::optional<std::string> MissingDesktop() {
     return std::nullopt;  // Windows always has one
 }
 
-TApplication::TApplication(int&, char**) : native_(std::make_unique<Native>()) {
+TApplication::TApplication(int&, char**, UnreachableDesktopHandler)
+    : native_(std::make_unique<Native>()) {
     // The program's manifest asks for this; set here too for programs without one (the tests).
     ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
