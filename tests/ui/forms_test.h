@@ -29,6 +29,11 @@ void ClickButton(vcl::TSpeedButton& button);
 void ShowAndActivate(vcl::TForm& form);
 // Whether the platform shows item index of a radio group as checked.
 bool ItemShownChecked(const vcl::TRadioGroup& group, int index);
+// Keys pressed with the keyboard focus on control, as the event loop hands them to it.
+void PressEscape(vcl::TControl& control);
+void PressCtrlA(vcl::TEdit& edit);
+// The part of an edit's text that is selected.
+std::string SelectedText(const vcl::TEdit& edit);
 
 // Creates both windows as the program does, with the file dialogs and the error box replaced: a
 // file dialog answers with the next queued name (none queued: the user cancels), and an error box

@@ -264,6 +264,17 @@ TEST_F(MainWindow, AFailureShowsTheErrorBoxAndLeavesTheWindowUsable) {
     EXPECT_TRUE(std::filesystem::exists(dir / "out.hex"));
 }
 
+TEST_F(MainWindow, CtrlASelectsTheWholeOfEitherFileField) {
+    ShowMainWindow();
+    for (vcl::TEdit* field : {Form1->Edit1, Form1->Edit2}) {
+        field->SetText("/srv/images/прошивка v1.hex");
+        ASSERT_EQ(testing::SelectedText(*field), "");
+        testing::PressCtrlA(*field);
+        EXPECT_EQ(testing::SelectedText(*field), "/srv/images/прошивка v1.hex");
+        EXPECT_EQ(field->Text(), "/srv/images/прошивка v1.hex");  // nothing typed
+    }
+}
+
 TEST_F(MainWindow, AnIncompleteJobDoesNothingAtAll) {
     TempDir dir;
     testing::WriteFile(dir / "in.bin", "firmware");
