@@ -1,5 +1,5 @@
-// binquelm: the desktop program. Creates the main window and the hidden options dialog, and runs
-// until the main window is closed.
+// binquelm: the desktop program. Creates the main window and the hidden options dialog, puts a
+// file it was started with into the input field, and runs until the main window is closed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     application.SetIcon(ApplicationIcon());
     application.CreateForm(Form1);
     application.CreateForm(Form2);
+    Form1->OpenStartFiles(application.Arguments());
     return application.Run();
 }

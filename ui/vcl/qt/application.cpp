@@ -1,4 +1,5 @@
-// The application object on Qt.
+// The application object on Qt: Qt's start, the command line, the event loop and the message
+// boxes.
 
 #include <QEvent>
 #include <QFileInfo>
@@ -93,6 +94,9 @@ TApplication::TApplication(int& argc, char** argv, UnreachableDesktopHandler unr
     : native_(std::make_unique<Native>(argc, argv, unreachable_desktop)) {
     QtApplication& application = native_->application;
     title_ = TitleFromExecutableName(platform::ExecutablePath());
+    const QStringList arguments = QCoreApplication::arguments();  // Qt's own options taken out
+    for (qsizetype index = 1; index < arguments.size(); ++index)
+        arguments_.push_back(qt::ToUtf8(arguments[index]));
     application.setApplicationName(qt::ToQString(title_));
     // Lets the desktop match the window with the installed desktop entry and its icon.
     application.setDesktopFileName(BINQUELM_APP_ID);
@@ -139,15 +143,32 @@ void RunErrorBox(const TApplication::ErrorBox& box) {
     qt::MakeErrorBox(box, QApplication::activeWindow())->exec();
 }
 
+void RunWarningBox(const TApplication::WarningBox& box) {
+    qt::MakeWarningBox(box, QApplication::activeWindow())->exec();
+}
+
 }  // namespace platform
 
 namespace qt {
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent) {
-    auto message = std::make_unique<QMessageBox>(QMessageBox::Critical, ToQString(box.title),
-                                                 ToQString(box.text), QMessageBox::Ok, parent);
+namespace {
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& title,
+                                            const std::string& text, QWidget* parent) {
+    auto message = std::make_unique<QMessageBox>(icon, ToQString(title), ToQString(text),
+                                                 QMessageBox::Ok, parent);
     message->setTextFormat(Qt::PlainText);
     return message;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent) {
+    return MakeMessageBox(QMessageBox::Critical, box.title, box.text, parent);
+}
+
+std::unique_ptr<QMessageBox> MakeWarningBox(const TApplication::WarningBox& box, QWidget* parent) {
+    return MakeMessageBox(QMessageBox::Warning, box.title, box.text, parent);
 }
 
 }  // namespace qt

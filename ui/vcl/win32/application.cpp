@@ -1,4 +1,9 @@
-// The application object on Win32: window classes, the event loop and the standard error box.
+// The application object on Win32: window classes, the command line, the event loop and the
+// standard error and warning boxes.
+
+#include <windows.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -38,6 +43,14 @@ TApplication::TApplication(int&, char**, UnreachableDesktopHandler)
     win32::RegisterSpeedButtonClass(instance);
     win32::RegisterStatusLabelClass(instance);
     title_ = TitleFromExecutableName(platform::ExecutablePath());
+    // The command line in UTF-16, as Explorer passes a name in any script; main's argv holds it
+    // in the system's code page.
+    int count = 0;
+    if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int index = 1; index < count; ++index)
+            arguments_.push_back(win32::Utf8(arguments[index]));
+        ::LocalFree(arguments);
+    }
     Application = this;
 }
 
@@ -100,6 +113,11 @@ std::string LowerCase(std::string_view text) {
 void RunErrorBox(const TApplication::ErrorBox& box) {
     ::MessageBoxW(::GetActiveWindow(), win32::Wide(box.text).c_str(),
                   win32::Wide(box.title).c_str(), win32::kErrorBoxStyle);
+}
+
+void RunWarningBox(const TApplication::WarningBox& box) {
+    ::MessageBoxW(::GetActiveWindow(), win32::Wide(box.text).c_str(),
+                  win32::Wide(box.title).c_str(), win32::kWarningBoxStyle);
 }
 
 }  // namespace platform
