@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -210,6 +211,7 @@ int Run(std::vector<std::string> arguments) {
     }
     WarnAboutIgnoredOptions(job, keep_segment_ff);
 
+    std::atomic<std::uint64_t> input_bytes_read{0};
     std::optional<VerboseStatusLine> verbose_line;
     std::optional<binquelm::cli::TerminalStatusLine> terminal_line;
     SilentStatusLine silent_line;
@@ -217,7 +219,9 @@ int Run(std::vector<std::string> arguments) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
         const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
-        job.status = &terminal_line.emplace(size);
+        // A binary input of unknown size shows no per cent; its bytes read are shown instead.
+        if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
+        job.status = &terminal_line.emplace(size, job.inputBytesRead);
     } else {
         job.status = &silent_line;
     }

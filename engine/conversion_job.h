@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,9 @@ struct ConversionJob {
     bool mayWaitForNamedPipes = false;
     // The text-to-binary directions check their text as they read it when one is given.
     ReadWatch* watch = nullptr;
+    // Counts the input's bytes as they are read, for progress shown by another thread: a stream
+    // has no size, so its converter shows no per cent.
+    std::atomic<std::uint64_t>* inputBytesRead = nullptr;
 };
 
 // Why a job would be dropped without a word, checked in this order.
