@@ -34,6 +34,9 @@ std::string KindName(ImageKind kind) {
 }
 
 std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments) {
+    // On Windows CLI11 would take /fw/app.bin for an option spelled with "/"; it is a path (the
+    // current drive's root, and every Unix path under Wine).
+    app.allow_windows_style_options(false);
     try {
         std::vector<char*> argv;
         for (auto& argument : arguments)
