@@ -51,6 +51,9 @@ std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,
         return "binquelm-cli: " + std::string(error.what()) + " (see " + failed->get_name() +
                " --help)\n";
     });
+    // On Windows CLI11 would take /fw/app.bin for an option spelled with "/"; it is a path (the
+    // current drive's root, and every Unix path under Wine).
+    app.allow_windows_style_options(false);
     try {
         std::vector<char*> argv;
         for (auto& argument : arguments)

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -97,20 +98,29 @@ Examples:
   binquelm-cli bin-to-quelm firmware.bin firmware.hex
   cat firmware.hex | binquelm-cli --verbose quelm-to-bin - firmware.bin)";
 
-// Every status text on its own line of standard error, repeats included.
+// Each status text on its own line of standard error, as the window would show it: a text
+// shown again while it still stands (the same per cent after every dump line) is left out.
 class VerboseStatusLine final : public binquelm::StatusLine {
   public:
     VerboseStatusLine() {
-        // A line per status text is many lines; gather them instead of a write each.
+        // A text-to-binary conversion counts every line it reads: gather the lines instead of a
+        // write each.
         static char buffer[64 * 1024];
         std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
     }
     ~VerboseStatusLine() override { binquelm::console::FlushError(); }
 
     void Display(std::string_view text, binquelm::Repaint) override {
+        if (shown_ && text == last_) return;
+        last_.assign(text);
+        shown_ = true;
         binquelm::console::WriteError(text);
         binquelm::console::WriteError("\n");
     }
+
+  private:
+    std::string last_;
+    bool shown_ = false;
 };
 
 class SilentStatusLine final : public binquelm::StatusLine {
@@ -180,7 +190,8 @@ int Run(std::vector<std::string> arguments) {
                  "Quelm hex: write the trailing 0xFF bytes of each 64 KiB block");
     app.add_flag("--omit-line-ff", job.options.OmitFFAtLineEnd,
                  "Quelm hex: leave out the trailing 0xFF bytes of each 16-byte line");
-    app.add_flag("--verbose", verbose, "Print every status text on standard error");
+    app.add_flag("--verbose", verbose,
+                 "Print each status text on standard error, once (not again while it stands)");
     app.add_flag("--strict", strict,
                  "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
@@ -210,6 +221,7 @@ int Run(std::vector<std::string> arguments) {
     }
     WarnAboutIgnoredOptions(job, keep_segment_ff);
 
+    std::atomic<std::uint64_t> input_bytes_read{0};
     std::optional<VerboseStatusLine> verbose_line;
     std::optional<binquelm::cli::TerminalStatusLine> terminal_line;
     SilentStatusLine silent_line;
@@ -217,7 +229,9 @@ int Run(std::vector<std::string> arguments) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
         const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
-        job.status = &terminal_line.emplace(size);
+        // A binary input of unknown size shows no per cent; its bytes read are shown instead.
+        if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
+        job.status = &terminal_line.emplace(size, job.inputBytesRead);
     } else {
         job.status = &silent_line;
     }

@@ -80,6 +80,13 @@ std::string ProgressLineText(const ProgressSnapshot& snapshot) {
         }
         return line;
     }
+    // A binary stream shows no per cent: its bytes tell how far it is.
+    if (snapshot.stream_bytes) {
+        const auto bytes = static_cast<double>(*snapshot.stream_bytes);
+        std::string line = Bytes(bytes) + " read";
+        if (timed) line += "  " + Bytes(bytes / snapshot.seconds) + "/s";
+        return line;
+    }
     return std::string(snapshot.status);
 }
 
@@ -90,22 +97,53 @@ std::string DrawLine(std::string_view text) {
     return bytes;
 }
 
-TerminalStatusLine::TerminalStatusLine(std::optional<std::uint64_t> input_size)
-    : input_size_(input_size), start_(std::chrono::steady_clock::now()) {}
+TerminalStatusLine::TerminalStatusLine(std::optional<std::uint64_t> input_size,
+                                       const std::atomic<std::uint64_t>* stream_bytes)
+    : input_size_(input_size),
+      stream_bytes_(stream_bytes),
+      start_(std::chrono::steady_clock::now()),
+      clock_([this](std::stop_token stop) { Tick(stop); }) {}
 
 void TerminalStatusLine::Display(std::string_view text, Repaint repaint) {
-    // Reading the clock costs more than a dump line; look at it only now and then.
-    if (repaint != Repaint::kWindow && (++calls_ % kCallsPerClockLook) != 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_draw_ < kInterval) return;
-    last_draw_ = now;
-    shown_ = true;
-    const std::chrono::duration<double> elapsed = now - start_;
-    console::WriteError(DrawLine(ProgressLineText({text, input_size_, elapsed.count()})));
+    // Most texts come between two redraws and are passed over; those the window repaints at
+    // once are rare and kept, for the clock to show when no other text comes.
+    if (!due_.load(std::memory_order_relaxed) && repaint != Repaint::kWindow) return;
+    std::lock_guard lock(mutex_);
+    text_.assign(text);
+    if (due_.load(std::memory_order_relaxed)) {
+        DrawLocked();
+        due_.store(false, std::memory_order_relaxed);
+    }
+}
+
+void TerminalStatusLine::Tick(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, stop, kInterval, [] { return false; });
+        if (stop.stop_requested()) return;
+        // No status text took the redraw that fell due: the conversion is reading or waiting.
+        // The line shows the time passing, and the bytes read of a stream.
+        const bool started =
+            !text_.empty() || (stream_bytes_ && stream_bytes_->load(std::memory_order_relaxed));
+        if (due_.load(std::memory_order_relaxed) && started) DrawLocked();
+        due_.store(true, std::memory_order_relaxed);
+    }
+}
+
+void TerminalStatusLine::DrawLocked() {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    std::optional<std::uint64_t> stream_bytes;
+    if (stream_bytes_) stream_bytes = stream_bytes_->load(std::memory_order_relaxed);
+    console::WriteError(
+        DrawLine(ProgressLineText({text_, input_size_, elapsed.count(), stream_bytes})));
     console::FlushError();
+    shown_ = true;
 }
 
 void TerminalStatusLine::Clear() {
+    clock_.request_stop();
+    if (clock_.joinable()) clock_.join();
+    std::lock_guard lock(mutex_);
     if (!shown_) return;
     console::WriteError(kClearLine);
     console::FlushError();

@@ -1,8 +1,10 @@
-// binquelm-cli's progress on a terminal: the line's text as a pure function, and one run through
-// a pseudo-terminal to see that a failure's message stands on a line of its own.
+// binquelm-cli's progress on a terminal: the line's text as a pure function, and runs through a
+// pseudo-terminal: a failure's message stands on a line of its own, and a binary read from a pipe
+// shows its bytes as they arrive.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,17 +31,24 @@ TEST(ProgressLine, ShowsABarPerCentBytesAndSpeedOrLinesAndRate) {
         ProgressSnapshot snapshot;
         std::string line;
     } cases[] = {
-        {{"Выполнено 0 %", 1 << 20, 0.0}, "[........................]   0 %  0 B of 1.0 MiB"},
-        {{"Выполнено 50 %", 64 << 20, 0.5},
+        {{"Выполнено 0 %", 1 << 20, 0.0, std::nullopt},
+         "[........................]   0 %  0 B of 1.0 MiB"},
+        {{"Выполнено 50 %", 64 << 20, 0.5, std::nullopt},
          "[############............]  50 %  32.0 MiB of 64.0 MiB  64.0 MiB/s"},
-        {{"Выполнено 100 %", 1000, 2.0},
+        {{"Выполнено 100 %", 1000, 2.0, std::nullopt},
          "[########################] 100 %  1000 B of 1000 B  500 B/s"},
-        {{"Выполнено 33 %", std::nullopt, 1.0}, "[#######.................]  33 %"},
-        {{"Обработано 1 строк", std::nullopt, 0.01}, "1 line read"},
-        {{"Обработано 250000 строк", std::nullopt, 0.5}, "250000 lines read  500.0 k lines/s"},
-        {{"Обработано 3000000 строк", std::nullopt, 1.0}, "3000000 lines read  3.0 M lines/s"},
-        {{"Подождите...", std::nullopt, 0.0}, "Подождите..."},
-        {{"Готово!", 5, 1.0}, "Готово!"},
+        {{"Выполнено 33 %", std::nullopt, 1.0, std::nullopt}, "[#######.................]  33 %"},
+        {{"Обработано 1 строк", std::nullopt, 0.01, std::nullopt}, "1 line read"},
+        {{"Обработано 250000 строк", std::nullopt, 0.5, std::nullopt},
+         "250000 lines read  500.0 k lines/s"},
+        {{"Обработано 3000000 строк", std::nullopt, 1.0, std::nullopt},
+         "3000000 lines read  3.0 M lines/s"},
+        {{"Подождите...", std::nullopt, 0.0, std::nullopt}, "Подождите..."},
+        {{"Готово!", 5, 1.0, std::nullopt}, "Готово!"},
+        // A binary stream: no per cent, whatever the last text, but the bytes read so far.
+        {{"", std::nullopt, 0.01, 0}, "0 B read"},
+        {{"Подождите...", std::nullopt, 2.0, 3 << 20}, "3.0 MiB read  1.5 MiB/s"},
+        {{"Подождите...", std::nullopt, 0.25, 100000}, "97.7 KiB read  390.6 KiB/s"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgressLineText(c.snapshot), c.line) << c.snapshot.status;
@@ -81,23 +90,29 @@ std::vector<std::string> TerminalLines(const std::string& bytes) {
     return lines;
 }
 
-// Runs binquelm-cli with standard error on a pseudo-terminal in raw mode and returns all it
-// wrote there, reading until the terminal closes or ten seconds pass.
-std::string RunOnTerminal(const std::vector<std::string>& args, bool* timed_out) {
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
+struct TerminalRun {
+    pid_t child = -1;
+    int master = -1;
+};
+
+// Starts binquelm-cli with standard error on a pseudo-terminal in raw mode, standard output on
+// /dev/null and standard input from input (/dev/null when -1).
+TerminalRun StartOnTerminal(const std::vector<std::string>& args, int input = -1) {
+    TerminalRun run;
+    int slave = -1;
+    if (::openpty(&run.master, &slave, nullptr, nullptr, nullptr) != 0) return {};
     termios raw{};
     ::tcgetattr(slave, &raw);
     ::cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    run.child = ::fork();
+    if (run.child == 0) {
         ::setsid();
         ::dup2(slave, STDERR_FILENO);
         const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
+        ::dup2(input >= 0 ? input : null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
-        ::close(master);
+        ::close(run.master);
         std::vector<char*> argv;
         std::vector<std::string> copy = args;
         for (auto& arg : copy)
@@ -107,23 +122,43 @@ std::string RunOnTerminal(const std::vector<std::string>& args, bool* timed_out)
         ::_exit(127);
     }
     ::close(slave);
-    std::string output;
-    *timed_out = false;
-    for (;;) {
-        pollfd ready{master, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0) {
-            *timed_out = true;
-            ::kill(child, SIGKILL);
-            break;
-        }
+    return run;
+}
+
+// Adds what the terminal receives to shown until it holds until (or, when until is empty, until
+// the terminal closes); false when that takes more than ten seconds.
+bool ReadTerminal(const TerminalRun& run, std::string& shown, std::string_view until = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (until.empty() || shown.find(until) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{run.master, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return false;
         char buffer[4096];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) break;  // EIO once the child's side is closed
-        output.append(buffer, static_cast<std::size_t>(n));
+        const ssize_t n = ::read(run.master, buffer, sizeof buffer);
+        if (n <= 0) return until.empty();  // EIO once the child's side is closed
+        shown.append(buffer, static_cast<std::size_t>(n));
     }
-    ::waitpid(child, nullptr, 0);
-    ::close(master);
-    return output;
+    return true;
+}
+
+// Waits for the child and returns its exit status (-1 when it did not exit).
+int Finish(const TerminalRun& run, bool kill) {
+    if (kill) ::kill(run.child, SIGKILL);
+    int status = 0;
+    ::waitpid(run.child, &status, 0);
+    ::close(run.master);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs binquelm-cli with standard error on a pseudo-terminal and returns all it wrote there.
+std::string RunOnTerminal(const std::vector<std::string>& args, bool* timed_out) {
+    const TerminalRun run = StartOnTerminal(args);
+    std::string shown;
+    *timed_out = !ReadTerminal(run, shown);
+    Finish(run, *timed_out);
+    return shown;
 }
 #endif
 
@@ -147,6 +182,33 @@ TEST(ProgressLine, AFailureIsPrintedOnACleanLineAfterTheProgress) {
     EXPECT_EQ(lines.back(),
               "binquelm-cli: cannot write /dev/full: I/O error 112. (the disk is full)");
     EXPECT_EQ(lines.size(), 1u) << shown;
+#endif
+}
+
+// A binary read from a pipe has no size and its converter shows no per cent: the line shows the
+// bytes read while the pipe is still open, then is emptied.
+TEST(ProgressLine, ABinaryFromAPipeShowsTheBytesReadWhileItIsRead) {
+    SKIP_UNLESS_POSIX("pseudo-terminals and pipes");
+#if !defined(_WIN32)
+    for (const char* direction : {"bin-to-quelm", "bin-to-dump"}) {
+        // Close-on-exec, so that closing the writing end here ends the child's input.
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+        const TerminalRun run =
+            StartOnTerminal({BINQUELM_CLI_PATH, direction, "-", "-"}, pipe_ends[0]);
+        ::close(pipe_ends[0]);
+        // The child reads as the pipe fills, so the write returns once all of it is in.
+        const testing::Bytes data = testing::Counting(100000);
+        ASSERT_EQ(::write(pipe_ends[1], data.data(), data.size()),
+                  static_cast<ssize_t>(data.size()));
+        std::string shown;
+        const bool seen = ReadTerminal(run, shown, "97.7 KiB read");
+        ::close(pipe_ends[1]);
+        EXPECT_TRUE(seen) << direction << ": " << shown;
+        const bool ended = ReadTerminal(run, shown);
+        EXPECT_EQ(Finish(run, !ended), 0) << direction << ": " << shown;
+        EXPECT_TRUE(TerminalLines(shown).empty()) << direction << ": " << shown;
+    }
 #endif
 }
 

@@ -163,6 +163,10 @@ TEST(Cli, ConvertsEveryDirection) {
 
 TEST(Cli, VerbosePrintsTheStatusTextsOfEveryDirection) {
     std::vector<std::string> quelm_lines(25, ":0100000041BE");
+    // 6400 dump lines, 64 to each per cent: every text once, as the window shows them in turn.
+    std::string per_cents = "Подождите...\n";
+    for (int percent = 0; percent <= 100; ++percent)
+        per_cents += "Выполнено " + std::to_string(percent) + " %\n";
     const struct {
         const char* direction;
         std::string input;
@@ -174,6 +178,7 @@ TEST(Cli, VerbosePrintsTheStatusTextsOfEveryDirection) {
          "Подождите...\nОбработано 1 строк\nОбработано 2 строк\n"},
         {"quelm-to-bin", testing::CrLfLines(quelm_lines),
          "Подождите...\nОбработано 10 строк\nОбработано 20 строк\nГотово!\n"},
+        {"bin-to-dump", std::string(100 * 1024, 'x'), per_cents + "Готово!\n"},
     };
     // The dump's lines are short and the records overwrite each other: after the status texts
     // comes the warning.
@@ -182,6 +187,7 @@ TEST(Cli, VerbosePrintsTheStatusTextsOfEveryDirection) {
         "2 lines hold fewer than 16 bytes, but the read takes 16 from each (first at line 1)",
         "24 lines overwrite bytes earlier lines stored (first at line 2), and 1 more place of 1 "
         "other kind",
+        "",
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];

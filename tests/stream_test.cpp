@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -64,11 +65,15 @@ TEST(Streams, ANamedPipeIsReadUntilItEndsWithoutPerCent) {
         RecordingStatusLine from_fifo;
         auto job = testing::MakeJob(direction, dir / "fifo", dir / "out", from_fifo);
         job.mayWaitForNamedPipes = true;
+        // With no per cent, the bytes read are all there is to show of its progress.
+        std::atomic<std::uint64_t> bytes_read{0};
+        job.inputBytesRead = &bytes_read;
         {
             DelayedFifoWriter writer(dir / "fifo", content);
             RunConversion(job);
         }
         EXPECT_EQ(testing::ReadBytes(dir / "out"), testing::ReadBytes(dir / "expected"));
+        EXPECT_EQ(bytes_read.load(), content.size());
         const auto texts = from_fifo.texts();
         for (const auto& text : texts)
             EXPECT_FALSE(text.starts_with("Выполнено")) << text;

@@ -321,6 +321,42 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
     }
 }
 
+TEST(TextCheck, TheConversionWarningSumsUpAndPointsToCheck) {
+    const Findings::Kind skipped{"record of more than 16 bytes was skipped",
+                                 "records of more than 16 bytes were skipped"};
+    const Findings::Kind no_end{"has no end-of-file record",
+                                "files have no end-of-file record"};
+    const auto text = [] { return std::string("listed"); };
+    Findings one;
+    one.Add(skipped, 2, text);
+    Findings several;
+    several.Add(skipped, 2, text);
+    several.Add(no_end, 0, text);
+    several.Add(skipped, 3, text);
+    Findings ends_badly;
+    ends_badly.Add(no_end, 0, text);
+    const struct {
+        const Findings& findings;
+        std::string input;
+        bool read_again;
+        std::string warning;
+    } cases[] = {
+        {one, "fw32.hex", true,
+         "fw32.hex: 1 record of more than 16 bytes was skipped (at line 2); binquelm-cli check "
+         "fw32.hex lists them"},
+        {several, "/srv/boot loader.hex", true,
+         "/srv/boot loader.hex: 2 records of more than 16 bytes were skipped (first at line 2), "
+         "and 1 more place of 1 other kind; binquelm-cli check /srv/boot loader.hex lists them"},
+        {ends_badly, "fw.hex", true,
+         "fw.hex has no end-of-file record; binquelm-cli check fw.hex lists them"},
+        {one, "standard input", false,
+         "standard input: 1 record of more than 16 bytes was skipped (at line 2); binquelm-cli "
+         "check lists them in a saved copy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.findings.ConversionWarning(c.input, c.read_again), c.warning);
+}
+
 TEST(TextCheck, SniffingTellsTheKinds) {
     std::string utf16;
     for (char c : std::string(":020000040000FA\r\n"))

@@ -1,8 +1,12 @@
 #include "Unit1.h"
 
+#include <optional>
+
 #include "Unit2.h"
 #include "job/conversion_job.h"
 #include "pictures.h"
+#include "read_watch.h"
+#include "vcl/application.h"
 
 TForm1* Form1 = nullptr;
 
@@ -23,6 +27,11 @@ constexpr int kLoneFullStop = 4;
 
 bool WritesText(int direction) {
     return direction % 2 == 0;
+}
+
+bool ReadsText(int direction) {
+    return direction == binquelm::direction::kStdHexToBin ||
+           direction == binquelm::direction::kQuelmHexToBin;
 }
 
 // The 1-based position of the first "." among the last `tail` UTF-16 units of a UTF-8 name, 0 for
@@ -112,9 +121,28 @@ void TForm1::Button3Click() {
     job.options.OmitFFAtSegmentEnd = Form2->CheckBox1->Checked();
     job.options.OmitFFAtLineEnd = Form2->CheckBox2->Checked();
     job.status = Label3;
+    // A text-to-binary read is watched, as binquelm-cli watches it, so that a text the forgiving
+    // read takes otherwise than meant (an image of 0xFF from records it skipped) is not flashed
+    // unwarned. The watch leaves the output and the status texts as they are.
+    std::optional<binquelm::ReadWatch> watch;
+    if (ReadsText(job.direction)) job.watch = &watch.emplace(binquelm::ReadWatch::Output::kWrite);
     binquelm::RunConversion(job);
+    if (watch && !watch->findings.empty()) {
+        vcl::Application->ShowWarning(
+            watch->findings.ConversionWarning(job.inputPath, /*read_again=*/true) + ".");
+    }
 }
 
 void TForm1::Button1Click() {
     Form2->Show();
+}
+
+void TForm1::OpenStartFiles(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    Edit1->SetText(files.front());
+    if (files.size() > 1) {
+        vcl::Application->ShowWarning("The window converts one file at a time: of the " +
+                                      std::to_string(files.size()) +
+                                      " files given, the first is in the Input file field.");
+    }
 }

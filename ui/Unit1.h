@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/controls.h"
 #include "vcl/dialogs.h"
@@ -33,6 +34,11 @@ class TForm1 : public vcl::TForm {
     void SpeedButton2Click();
     void Button3Click();
     void Button1Click();
+
+    // The files the program was started with ("Open with", a file dropped on its icon): the
+    // first goes into the input field, as it stands. The window takes one; a warning box says so
+    // when more are given.
+    void OpenStartFiles(const std::vector<std::string>& files);
 };
 
 extern TForm1* Form1;

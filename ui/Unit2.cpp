@@ -19,6 +19,7 @@ TForm2::TForm2()
     CheckBox1->SetChecked(true);
     CheckBox2 = new vcl::TCheckBox(*GroupBox1, {8, 48, 121, 17}, "в конце строк");
     Button1 = new vcl::TButton(*this, {120, 104, 81, 25}, "Закрыть");
+    Button1->SetCancel(true);  // Escape closes the dialog
 
     SetTabOrder({CheckBox1, CheckBox2, Button1});
     Button1->OnClick = [this] { Button1Click(); };

@@ -60,4 +60,10 @@ std::string Findings::NamedSummary(std::string_view file) const {
     return std::string(file) + ": " + Summary(file);
 }
 
+std::string Findings::ConversionWarning(const std::string& input, bool read_again) const {
+    const std::string hint = read_again ? "; binquelm-cli check " + input + " lists them"
+                                        : "; binquelm-cli check lists them in a saved copy";
+    return NamedSummary(input) + hint;
+}
+
 }  // namespace binquelm

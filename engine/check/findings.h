@@ -68,6 +68,11 @@ class Findings {
     // end-of-file record".
     std::string NamedSummary(std::string_view file) const;
 
+    // The warning a conversion gives when the read of its input found anything, in the same words
+    // wherever it is shown: "in.hex: <summary>; binquelm-cli check in.hex lists them". A stream
+    // (standard input, a pipe) cannot be read a second time, so check is pointed to a saved copy.
+    std::string ConversionWarning(const std::string& input, bool read_again) const;
+
   private:
     Group& GroupOf(const Kind& kind, std::uint64_t line);
 

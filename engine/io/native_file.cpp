@@ -10,6 +10,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
         handle_ = other.handle_;
         owned_ = other.owned_;
         path_ = std::move(other.path_);
+        read_counter_ = other.read_counter_;
         other.handle_ = kNoHandle;
     }
     return *this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,10 @@ class NativeFile {
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
     NativeFile(NativeFile&& other) noexcept
-        : handle_(other.handle_), owned_(other.owned_), path_(std::move(other.path_)) {
+        : handle_(other.handle_),
+          owned_(other.owned_),
+          path_(std::move(other.path_)),
+          read_counter_(other.read_counter_) {
         other.handle_ = kNoHandle;
     }
     NativeFile& operator=(NativeFile&& other) noexcept;
@@ -65,6 +69,10 @@ class NativeFile {
     // Reads until size bytes are in or the file ends; returns how many arrived.
     std::size_t Read(void* data, std::size_t size);
 
+    // Adds to counter the bytes of every read as each piece arrives, not once a whole Read is
+    // done, so that another thread can show how a slow stream advances.
+    void CountReadsIn(std::atomic<std::uint64_t>* counter) { read_counter_ = counter; }
+
     // Writes all of it, or fails.
     void Write(const void* data, std::size_t size);
 
@@ -75,10 +83,14 @@ class NativeFile {
     NativeFile(Handle handle, std::string path, bool owned = true)
         : handle_(handle), owned_(owned), path_(std::move(path)) {}
     void Release() noexcept;
+    void Arrived(std::size_t bytes) {
+        if (read_counter_ != nullptr) read_counter_->fetch_add(bytes, std::memory_order_relaxed);
+    }
 
     Handle handle_ = kNoHandle;
     bool owned_ = true;  // standard streams are not closed
     std::string path_;
+    std::atomic<std::uint64_t>* read_counter_ = nullptr;
 };
 
 // Whether path names something that can be opened as an input file: it exists and is not a

@@ -30,8 +30,10 @@ void SetLargestQuelmHexInput(std::uint64_t bytes) {
 }
 
 NativeFile OpenJobInput(const ConversionJob& job) {
-    return job.inputIsStandardInput ? NativeFile::StandardInput()
-                                    : NativeFile::OpenInput(job.inputPath);
+    NativeFile input = job.inputIsStandardInput ? NativeFile::StandardInput()
+                                                : NativeFile::OpenInput(job.inputPath);
+    input.CountReadsIn(job.inputBytesRead);
+    return input;
 }
 
 TextInputFile OpenJobTextInput(const ConversionJob& job) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,9 @@ struct ConversionJob {
     // An input opened already, its start read to tell what it is (check, info, compare): the
     // text-to-binary directions read on from it instead of opening the input path.
     StartedInput* startedInput = nullptr;
+    // Counts the input's bytes as they are read, for progress shown by another thread: a stream
+    // has no size, so its converter shows no per cent.
+    std::atomic<std::uint64_t>* inputBytesRead = nullptr;
 };
 
 // Why a job would be dropped without a word, checked in this order.

@@ -17,11 +17,16 @@ FormsTest::FormsTest() {
     });
     vcl::Application->SetErrorBoxRunner(
         [this](const vcl::TApplication::ErrorBox& box) { error_boxes.push_back(box); });
+    vcl::Application->SetWarningBoxRunner([this](const vcl::TApplication::WarningBox& box) {
+        warning_boxes.push_back(box);
+        if (on_warning_box) on_warning_box();
+    });
 }
 
 FormsTest::~FormsTest() {
     vcl::SetFileDialogRunner(nullptr);
     vcl::Application->SetErrorBoxRunner(nullptr);
+    vcl::Application->SetWarningBoxRunner(nullptr);
     form2_.reset();
     form1_.reset();
     Form1 = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +30,15 @@ void ClickButton(vcl::TSpeedButton& button);
 void ShowAndActivate(vcl::TForm& form);
 // Whether the platform shows item index of a radio group as checked.
 bool ItemShownChecked(const vcl::TRadioGroup& group, int index);
+// Keys pressed with the keyboard focus on control, as the event loop hands them to it.
+void PressEscape(vcl::TControl& control);
+void PressCtrlA(vcl::TEdit& edit);
+// The part of an edit's text that is selected.
+std::string SelectedText(const vcl::TEdit& edit);
 
-// Creates both windows as the program does, with the file dialogs and the error box replaced: a
-// file dialog answers with the next queued name (none queued: the user cancels), and an error box
-// is recorded instead of shown.
+// Creates both windows as the program does, with the file dialogs and the message boxes replaced:
+// a file dialog answers with the next queued name (none queued: the user cancels), and an error
+// box or a warning box is recorded instead of shown.
 class FormsTest : public ::testing::Test {
   protected:
     FormsTest();
@@ -45,6 +51,9 @@ class FormsTest : public ::testing::Test {
     std::deque<std::optional<std::string>> dialog_answers;
     std::vector<vcl::TFileDialogRequest> dialogs_seen;
     std::vector<vcl::TApplication::ErrorBox> error_boxes;
+    std::vector<vcl::TApplication::WarningBox> warning_boxes;
+    // Called as each warning box is shown, e.g. to see what is done by then.
+    std::function<void()> on_warning_box;
 
   private:
     std::unique_ptr<TForm1> form1_;

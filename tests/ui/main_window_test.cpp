@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,137 @@ TEST_F(MainWindow, AFailureShowsTheErrorBoxAndLeavesTheWindowUsable) {
     EXPECT_EQ(error_boxes.size(), 1u);
     EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
     EXPECT_TRUE(std::filesystem::exists(dir / "out.hex"));
+}
+
+// Quelm hex as srec_cat writes it by default: records of 32 bytes, which the read skips, so that
+// the image is all 0xFF.
+const std::vector<std::string> kThirtyTwoByteRecords = {
+    ":020000040000FA",
+    ":20000000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1FF0",
+    ":20002000202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FD0",
+    ":00000001FF",
+};
+const std::vector<std::string> kCleanQuelmHex = {
+    ":020000040000FA", ":10000000000102030405060708090A0B0C0D0E0F78", ":00000001FF"};
+const std::vector<std::string> kShortDumpLine = {
+    "000000:  00 01 02 03 04 05 06 07-08 09 0A 0B 0C 0D 0E 0F   ................",
+    "000010:  10 11 12"};
+const std::vector<std::string> kCleanDump = {
+    "000000:  00 01 02 03 04 05 06 07-08 09 0A 0B 0C 0D 0E 0F   ................"};
+
+TEST_F(MainWindow, ASuspectTextConvertsAsBeforeAndThenTheWarningBoxSaysWhatCheckWouldList) {
+    struct Case {
+        const char* name;
+        int direction;
+        std::vector<std::string> lines;
+        std::string warning;  // after the input's name; empty: no warning box
+    };
+    const Case cases[] = {
+        {"32-byte records", direction::kQuelmHexToBin, kThirtyTwoByteRecords,
+         ": 2 records of more than 16 bytes were skipped (first at line 2); binquelm-cli check "
+         "{in} lists them."},
+        {"a short dump line", direction::kStdHexToBin, kShortDumpLine,
+         ": 1 line holds fewer than 16 bytes, but the read takes 16 (at line 2); binquelm-cli "
+         "check {in} lists them."},
+        {"clean Quelm hex", direction::kQuelmHexToBin, kCleanQuelmHex, ""},
+        {"a clean dump", direction::kStdHexToBin, kCleanDump, ""},
+    };
+    ShowMainWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        // A name of ASCII letters: under Wine, a Cyrillic one needs the Russian locale installed.
+        const std::string in = dir / "firmware v1.hex";
+        const std::string out = dir / "out.bin";
+        testing::WriteFile(in, testing::CrLfLines(c.lines));
+        warning_boxes.clear();
+        // What the conversion has done by the time the box shows.
+        std::string caption_at_box;
+        std::optional<testing::Bytes> output_at_box;
+        on_warning_box = [&] {
+            caption_at_box = Form1->Label3->Caption();
+            output_at_box = testing::ReadBytes(out);
+        };
+        Form1->RadioGroup1->SetItemIndex(c.direction);
+        Form1->Edit1->SetText(in);
+        Form1->Edit2->SetText(out);
+        ClickButton(*Form1->Button3);
+
+        TempDir reference;
+        testing::RecordingStatusLine status;
+        RunConversion(testing::MakeJob(c.direction, in, reference / "out.bin", status));
+        const testing::Bytes expected = testing::ReadBytes(reference / "out.bin");
+        EXPECT_TRUE(testing::ReadBytes(out) == expected);
+        EXPECT_EQ(Form1->Label3->Caption(), status.last());
+        EXPECT_TRUE(error_boxes.empty());
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warning_boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(warning_boxes.size(), 1u);
+        std::string text = in + c.warning;
+        text.replace(text.find("{in}"), 4, in);
+        EXPECT_EQ(warning_boxes[0].text, text);
+        EXPECT_EQ(warning_boxes[0].title, testing::kTestProgramTitle);
+        EXPECT_EQ(caption_at_box, status.last());
+        EXPECT_TRUE(output_at_box == expected);
+    }
+}
+
+TEST_F(MainWindow, AFailedConversionOfASuspectTextShowsOnlyTheErrorBox) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.hex", testing::CrLfLines(kThirtyTwoByteRecords));
+    Form1->RadioGroup1->SetItemIndex(direction::kQuelmHexToBin);
+    Form1->Edit1->SetText(dir / "in.hex");
+    Form1->Edit2->SetText(dir / "in.hex");
+    ClickButton(*Form1->Button3);
+    ASSERT_EQ(error_boxes.size(), 1u);
+    EXPECT_EQ(error_boxes[0].text, "I/O error 32.");
+    EXPECT_TRUE(warning_boxes.empty());
+}
+
+TEST_F(MainWindow, StartsWithTheFileItWasGivenInTheInputField) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string input_field;
+        std::string warning;  // empty: no warning box
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/srv/images/прошивка v1.hex"}, "/srv/images/прошивка v1.hex", ""},
+        {{"fw.bin"}, "fw.bin", ""},  // as it stands, relative to where the program started
+        {{"C:\\images\\a.hex", "C:\\images\\b.hex", "C:\\images\\c.hex"},
+         "C:\\images\\a.hex",
+         "The window converts one file at a time: of the 3 files given, the first is in the "
+         "Input file field."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        warning_boxes.clear();
+        Form1->OpenStartFiles(c.files);
+        EXPECT_EQ(Form1->Edit1->Text(), c.input_field);
+        EXPECT_TRUE(Form1->Edit2->Text().empty());
+        EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), direction::kNone);
+        EXPECT_FALSE(Form1->Button1->Visible());
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warning_boxes.empty());
+        } else {
+            ASSERT_EQ(warning_boxes.size(), 1u);
+            EXPECT_EQ(warning_boxes[0].text, c.warning);
+            EXPECT_EQ(warning_boxes[0].title, testing::kTestProgramTitle);
+        }
+    }
+}
+
+TEST_F(MainWindow, CtrlASelectsTheWholeOfEitherFileField) {
+    ShowMainWindow();
+    for (vcl::TEdit* field : {Form1->Edit1, Form1->Edit2}) {
+        field->SetText("/srv/images/прошивка v1.hex");
+        ASSERT_EQ(testing::SelectedText(*field), "");
+        testing::PressCtrlA(*field);
+        EXPECT_EQ(testing::SelectedText(*field), "/srv/images/прошивка v1.hex");
+        EXPECT_EQ(field->Text(), "/srv/images/прошивка v1.hex");  // nothing typed
+    }
 }
 
 TEST_F(MainWindow, AnIncompleteJobDoesNothingAtAll) {

@@ -60,5 +60,28 @@ TEST_F(OptionsDialog, ItsCloseBoxHidesItAndItsCheckBoxesKeepTheirState) {
     EXPECT_TRUE(Form2->CheckBox2->Checked());
 }
 
+TEST_F(OptionsDialog, EscapeHidesItWhereverTheFocusIsOnIt) {
+    ShowMainWindow();
+    Form1->RadioGroup1->SetItemIndex(2);
+    Form1->Button1Click();
+    Form2->CheckBox2->SetChecked(true);
+    for (vcl::TControl* focus : std::initializer_list<vcl::TControl*>{
+             Form2->CheckBox1, Form2->CheckBox2, Form2->Button1}) {
+        Form1->Button1Click();
+        ASSERT_TRUE(Form2->Visible());
+        testing::PressEscape(*focus);
+        EXPECT_FALSE(Form2->Visible());
+    }
+    EXPECT_TRUE(Form2->CheckBox1->Checked());
+    EXPECT_TRUE(Form2->CheckBox2->Checked());
+    EXPECT_TRUE(Form1->Visible());
+
+    // The main window has no button for Escape: the key there closes nothing.
+    Form1->Button1Click();
+    testing::PressEscape(*Form1->Edit1);
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_TRUE(Form2->Visible());
+}
+
 }  // namespace
 }  // namespace binquelm

@@ -5,13 +5,24 @@ Usage: cli_agreement.py LINUX_CLI WINE_RUN PREFIX WINDOWS_CLI
 
 Every case runs both programs in the same folder with the same relative names and compares
 the exit code, standard output, standard error (the --verbose status texts, error texts) and the
-output file byte for byte.
+output file byte for byte. Paths that start with "/" are paths on both (the current drive's root
+under Wine), and a drive-letter path on Windows does what the "/" path does on Linux.
+
+Then both print to a terminal: the Linux program's standard output and error against what the
+Windows program shows in Wine's console, seen through a pseudo-terminal.
 """
+import fcntl
 import os
+import pty
 import random
+import re
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 
 linux_cli, wine_run, prefix, windows_cli = (os.path.abspath(a) for a in sys.argv[1:5])
 
@@ -36,6 +47,69 @@ def run(command, cwd, stdin_name=None):
     return done.returncode, done.stdout, done.stderr
 
 
+def run_on_terminal(command, cwd):
+    """Runs command with all three standard streams on a pseudo-terminal wide enough for no line
+    to wrap; returns the exit code and what the terminal received."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
+    process = subprocess.Popen(command, cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
+                               start_new_session=True)
+    os.close(slave)
+    shown = b""
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 1)
+        if not ready:
+            if process.poll() is not None:
+                break
+            continue
+        try:
+            piece = os.read(master, 65536)
+        except OSError:  # EIO once every holder of the terminal has gone
+            break
+        if not piece:
+            break
+        shown += piece
+    else:
+        process.kill()
+    code = process.wait()
+    os.close(master)
+    return code, shown
+
+
+def console_text(shown):
+    """The text of Wine's console output: it moves the cursor over blanks (ESC [ n C), hides and
+    shows the cursor around each character, and ends lines in CR CR LF."""
+    text = shown.decode("utf-8", errors="replace")
+    text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), text)
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
+    text = re.sub(r"\x1b\][^\x07]*\x07", "", text)
+    return text.replace("\r", "")
+
+
+def console_cases(work):
+    """Standard output and error, each on its own, shown in a console as on a Linux terminal."""
+    runs = [
+        ["info", "прошивка v1.hex"],                    # standard output
+        ["info", "нет такого.hex"],                     # standard error
+    ]
+    failures = 0
+    for args in runs:
+        code, out, err = run([linux_cli] + args, work)
+        expected = (out + err).decode()
+        windows_code, shown = run_on_terminal([wine_run, prefix, windows_cli] + args, work)
+        if b"\x1b[" not in shown:
+            print(f"SKIPPED console: {' '.join(args)}: Wine gave no console on a pseudo-terminal"
+                  f" (it showed {shown!r:.200})")
+            continue
+        seen = console_text(shown)
+        if (code, expected) != (windows_code, seen):
+            failures += 1
+            print(f"DIFFERENT in a console: {' '.join(args)}")
+            print(f"  linux {code} {expected!r:.300}\n  windows {windows_code} {seen!r:.300}")
+    return len(runs), failures
+
+
 def main():
     failures = 0
     cases = 0
@@ -57,6 +131,22 @@ def main():
             subprocess.run([linux_cli, "bin-to-dump", name, stem + ".dump"], cwd=work, check=True)
         with open(os.path.join(work, "odd-lines.hex"), "wb") as f:
             f.write(b":10000000zz0102\r\n:0400100041424344XX\n\x1a")
+        subprocess.run([linux_cli, "bin-to-quelm", "прошивка.bin", "прошивка v1.hex"], cwd=work,
+                       check=True)
+
+        # Rooted at "/", and on Windows also at the drive that Wine maps to the Unix root.
+        def rooted(name):
+            return os.path.join(work, name)
+
+        unix_root_drive = None
+        for drive in "zyxwvutsrqponmlkjihgfedcba":
+            link = os.path.join(prefix, "dosdevices", drive + ":")
+            if os.path.islink(link) and os.path.realpath(link) == "/":
+                unix_root_drive = drive.upper() + ":"
+                break
+
+        def drive_letter(name):
+            return unix_root_drive + rooted(name).replace("/", "\\")
 
         runs = []
         for name in inputs:
@@ -79,16 +169,36 @@ def main():
             ["--verbose", "bin-to-dump", "blocks.bin", "-"],
             ["--verbose", "quelm-to-bin", "-", "-", "<odd.hex"],
             ["dump-to-bin", "blocks.dump", "-"],
+            # Paths from the root: not options spelled with "/", in every command.
+            ["--verbose", "bin-to-quelm", rooted("odd.bin"), rooted("rooted-out.hex")],
+            ["--verbose", "quelm-to-bin", rooted("прошивка.hex"), rooted("прошивка-out.bin")],
+            ["bin-to-quelm", rooted("missing.bin"), rooted("rooted-out.hex")],
+            ["info", rooted("odd.dump")],
+            ["check", rooted("odd-lines.hex")],
+            ["compare", rooted("blocks.bin"), rooted("blocks.hex")],
+            # Options spelled with "/" are arguments like any other.
+            ["/h"],
+            ["/verbose", "bin-to-quelm", "one.bin", "out.hex"],
         ]
+        if unix_root_drive:
+            # The drive-letter path on Windows, the same file's Unix path on Linux.
+            for direction, source, target in (("bin-to-dump", "blocks.bin", "letter-out.dump"),
+                                              ("quelm-to-bin", "odd.hex", "letter-out.bin")):
+                runs.append((["--verbose", direction, rooted(source), rooted(target)],
+                             ["--verbose", direction, drive_letter(source), drive_letter(target)]))
+        else:
+            print("SKIPPED drive-letter paths: no drive of the prefix is the Unix root")
         for args in runs:
+            linux_args, windows_args = args if isinstance(args, tuple) else (args, args)
             stdin_name = None
-            if args[-1].startswith("<"):
-                stdin_name = args[-1][1:]
-                args = args[:-1]
+            if linux_args[-1].startswith("<"):
+                stdin_name = linux_args[-1][1:]
+                linux_args, windows_args = linux_args[:-1], windows_args[:-1]
+            args = linux_args
             cases += 1
             output = args[-1]
             results = []
-            for command in ([linux_cli] + args, [wine_run, prefix, windows_cli] + args):
+            for command in ([linux_cli] + linux_args, [wine_run, prefix, windows_cli] + windows_args):
                 path = os.path.join(work, output)
                 if os.path.isfile(path) and (output.startswith("out") or "-out" in output):
                     os.remove(path)
@@ -108,6 +218,9 @@ def main():
                 if linux[3] != windows[3]:
                     print(f"  output: linux {None if linux[3] is None else len(linux[3])} bytes,"
                           f" windows {None if windows[3] is None else len(windows[3])} bytes")
+        console_count, console_failures = console_cases(work)
+        cases += console_count
+        failures += console_failures
     print(f"{cases - failures} passed, {failures} failed")
     return 1 if failures else 0
 

@@ -45,4 +45,13 @@ void TApplication::ShowException(const std::exception& failure) {
     }
 }
 
+void TApplication::ShowWarning(std::string_view text) {
+    const WarningBox box{title_, std::string(text)};
+    if (warning_box_runner_) {
+        warning_box_runner_(box);
+    } else {
+        platform::RunWarningBox(box);
+    }
+}
+
 }  // namespace vcl

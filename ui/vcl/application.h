@@ -1,7 +1,8 @@
 #pragma once
 
-// The application object of the two windows: its title, the forms it creates, the event loop and
-// the error box that every failure escaping an event handler reaches.
+// The application object of the two windows: its title and arguments, the forms it creates, the
+// event loop, the error box that every failure escaping an event handler reaches, and the warning
+// box.
 
 #include <exception>
 #include <functional>
@@ -25,17 +26,26 @@ std::string TitleFromExecutableName(std::string_view path);
 // Why the windows cannot be shown on this machine (no desktop session), or nullopt when they can.
 std::optional<std::string> MissingDesktop();
 
+// Called with the reason when the desktop session the environment names cannot be reached while
+// the application starts (a display with no server behind it), instead of the platform's own end
+// of the program. It must not return.
+using UnreachableDesktopHandler = void (*)(const std::string& reason);
+
 class TApplication {
   public:
     struct Native;  // the platform's side, defined by the backend
 
-    TApplication(int& argc, char** argv);
+    TApplication(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop = nullptr);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Names the program's taskbar button and titles the error box.
+    // Names the program's taskbar button and titles the error and warning boxes.
     const std::string& Title() const { return title_; }
+
+    // The arguments the program was started with, after its own name, in UTF-8. On Qt the
+    // options Qt takes for itself (such as -style) are left out.
+    const std::vector<std::string>& Arguments() const { return arguments_; }
 
     // The icon of every form, on the title bar and the taskbar.
     void SetIcon(const TPicture& icon);
@@ -71,6 +81,19 @@ class TApplication {
     using ErrorBoxRunner = std::function<void(const ErrorBox&)>;
     void SetErrorBoxRunner(ErrorBoxRunner runner) { error_box_runner_ = std::move(runner); }
 
+    // The warning box, modal like the error box: warning icon, OK, the title, the text as it
+    // stands.
+    void ShowWarning(std::string_view text);
+
+    // What a warning box shows.
+    struct WarningBox {
+        std::string title;
+        std::string text;
+    };
+    // Replaces the modal run of the warning box, as for the error box.
+    using WarningBoxRunner = std::function<void(const WarningBox&)>;
+    void SetWarningBoxRunner(WarningBoxRunner runner) { warning_box_runner_ = std::move(runner); }
+
     Native& native() const { return *native_; }
 
   private:
@@ -78,9 +101,11 @@ class TApplication {
 
     std::unique_ptr<Native> native_;
     std::string title_;
+    std::vector<std::string> arguments_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
     ErrorBoxRunner error_box_runner_;
+    WarningBoxRunner warning_box_runner_;
 };
 
 // The one application object, set while a TApplication exists.

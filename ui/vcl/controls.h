@@ -48,6 +48,8 @@ class TWinControl : public TControl {
   public:
     ~TWinControl() override;
     void Adopt(TControl* control) { owned_.emplace_back(control); }
+    // The controls created on it, first created first.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return owned_; }
 
   private:
     std::vector<std::unique_ptr<TControl>> owned_;
@@ -69,7 +71,8 @@ class TEdit : public TControl {
     void SetText(std::string_view text);
 };
 
-// A push button; Enter presses it when it has the keyboard focus.
+// A push button; Enter presses it when it has the keyboard focus. Escape presses a cancel button
+// wherever the focus is on its form.
 class TButton : public TControl {
   public:
     TButton(TWinControl& parent, const TBounds& bounds, std::string_view caption);
@@ -77,7 +80,13 @@ class TButton : public TControl {
     // Presses the button as the user would.
     void Click();
 
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool cancel) { cancel_ = cancel; }
+
     std::function<void()> OnClick;
+
+  private:
+    bool cancel_ = false;
 };
 
 // A raised button showing a 16 x 16 picture (greyed when disabled); it takes no keyboard focus.

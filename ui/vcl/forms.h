@@ -34,6 +34,10 @@ class TForm : public TWinControl {
     // Called by the platform just before the form becomes visible, however it is shown.
     virtual void Showing() {}
 
+    // The visible cancel button that Escape presses, on the form or in a group box of it; null
+    // when it has none.
+    TButton* CancelButton() const;
+
     const std::vector<TControl*>& TabOrder() const { return tab_order_; }
 
   private:

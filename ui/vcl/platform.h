@@ -19,6 +19,8 @@ std::string LowerCase(std::string_view text);
 
 // Shows the error box modally over the active window.
 void RunErrorBox(const TApplication::ErrorBox& box);
+// Shows the warning box modally over the active window.
+void RunWarningBox(const TApplication::WarningBox& box);
 
 // Runs the platform's file dialog modally over owner.
 std::optional<std::string> RunFileDialog(const TFileDialogRequest& request, TForm& owner);

@@ -176,6 +176,7 @@ std::size_t NativeFile::Read(void* data, std::size_t size) {
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        Arrived(static_cast<std::size_t>(n));
     }
     return got;
 }

@@ -122,6 +122,7 @@ std::size_t NativeFile::Read(void* data, std::size_t size) {
         }
         if (n == 0) break;
         got += n;
+        Arrived(n);
     }
     return got;
 }

@@ -1,5 +1,6 @@
 // What the Qt backend of the layer must do beyond the shared tests: radio items as tab stops and
-// laid out by the font, and a status label that paints at once but not needlessly.
+// laid out by the font, a status label that paints at once but not needlessly, and a display that
+// cannot be opened told by its name.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "forms_test.h"
 #include "vcl/forms.h"
 #include "vcl/qt/native.h"
+#include "vcl/qt/start_messages.h"
 #include "vcl/status_label.h"
 
 namespace vcl {
@@ -109,6 +111,35 @@ TEST_F(StatusLabelTest, AWindowRepaintPaintsTheWholeWindow) {
     label->ShowAndRepaintWindow("Подождите...");
     EXPECT_EQ(window_paints.count, 1);
     EXPECT_EQ(recorder.painted, std::vector<std::string>{"Подождите..."});
+}
+
+TEST(QtStartMessages, TellADisplayThatCannotBeOpenedByItsName) {
+    qputenv("WAYLAND_DISPLAY", "wayland-7");
+    struct Case {
+        const char* message;  // as Qt's platforms say it
+        const char* display;  // empty: the message tells of no display
+    };
+    const Case cases[] = {
+        {"could not connect to display :99", "the X display :99"},
+        {"could not connect to display localhost:10.0", "the X display localhost:10.0"},
+        {"could not connect to display ", "an X display (DISPLAY is not set)"},
+        {"Failed to create wl_display (No such file or directory)",
+         "the Wayland display wayland-7"},
+        {"Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.", ""},
+        {"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qt::StartMessages::UnopenedDisplay(c.message), c.display) << c.message;
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(qt::StartMessages::UnopenedDisplay("Failed to create wl_display"),
+              "the Wayland display wayland-0");
+
+    EXPECT_EQ(qt::StartMessages::Reason({"the X display :99"}),
+              "cannot open the X display :99: no desktop session answers there, or it does not "
+              "let this user in. The command line does the same conversions: binquelm-cli --help");
+    EXPECT_TRUE(qt::StartMessages::Reason({"the Wayland display wayland-0", "the X display :0"})
+                    .starts_with("cannot open the Wayland display wayland-0 nor the X display "
+                                 ":0: no desktop session answers there"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The user's actions of the shared window tests, done on Qt with the mouse.
+// The user's actions of the shared window tests, done on Qt with the mouse and the keyboard.
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -31,6 +32,20 @@ void ShowAndActivate(vcl::TForm& form) {
 
 bool ItemShownChecked(const vcl::TRadioGroup& group, int index) {
     return vcl::qt::RadioItem(group, index)->isChecked();
+}
+
+void PressEscape(vcl::TControl& control) {
+    control.SetFocus();
+    QTest::keyClick(vcl::qt::WidgetOf(control), Qt::Key_Escape);
+}
+
+void PressCtrlA(vcl::TEdit& edit) {
+    edit.SetFocus();
+    QTest::keyClick(vcl::qt::WidgetOf(edit), Qt::Key_A, Qt::ControlModifier);
+}
+
+std::string SelectedText(const vcl::TEdit& edit) {
+    return vcl::qt::ToUtf8(vcl::qt::As<QLineEdit>(edit)->selectedText());
 }
 
 }  // namespace binquelm::testing

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,56 @@ TEST_F(QtMainWindow, TheErrorBoxHasTheStopIconAndOk) {
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST_F(QtMainWindow, TheWarningBoxHasTheWarningIconAndOk) {
+    const auto box =
+        vcl::qt::MakeWarningBox({"binquelm", "in.hex: 1 record <b>was</b> read."}, nullptr);
+    EXPECT_EQ(box->windowTitle(), "binquelm");
+    EXPECT_EQ(box->text(), "in.hex: 1 record <b>was</b> read.");
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
+    TempDir dir;
+    testing::WriteFile(dir / "in.hex", testing::CrLfLines({":020000040000FA", ":0400000500000000F7",
+                                                           ":00000001FF"}));
+    vcl::Application->SetWarningBoxRunner(nullptr);
+    ShowMainWindow();
+    testing::ClickItem(*Form1->RadioGroup1, 3);
+    Form1->Edit1->SetText(dir / "in.hex");
+    Form1->Edit2->SetText(dir / "out.bin");
+    // Read once the box is up and waits for the user, then press its OK.
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon;
+        bool modal;
+        QWidget* parent;
+    };
+    std::optional<Seen> seen;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || seen) return;
+        seen =
+            Seen{box->windowTitle(), box->text(), box->icon(), box->isModal(), box->parentWidget()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    reader.start(10);
+    testing::ClickButton(*Form1->Button3);
+    reader.stop();
+    ASSERT_TRUE(seen) << "no warning box appeared";
+    EXPECT_EQ(seen->title, "ui_tests");
+    EXPECT_EQ(seen->text, Q(dir / "in.hex") +
+                              ": 1 record of type 05 was read as data (at line 2); "
+                              "binquelm-cli check " +
+                              Q(dir / "in.hex") + " lists them.");
+    EXPECT_EQ(seen->icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen->modal);
+    EXPECT_EQ(seen->parent, WidgetOf(*Form1));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(QtMainWindow, ConvertsWithProgressOnTheStatusLine) {

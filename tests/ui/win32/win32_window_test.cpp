@@ -1,5 +1,6 @@
 // What the Win32 backend adds to the shared window tests: the controls it makes and where they
-// sit, the keyboard, the file dialogs' setup, drops from Explorer, the error box and painting.
+// sit, the keyboard, the file dialogs' setup, drops from Explorer, the error and warning boxes
+// and painting.
 // Driven by the messages the controls answer, under Wine's null graphics driver.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,30 +296,35 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-TEST_F(Win32MainWindow, TheErrorBoxShowsTheTextWithTheStopIconAndOk) {
-    vcl::Application->SetErrorBoxRunner(nullptr);
-    std::atomic<bool> found{false};
+// What a person reads off a message box that show puts up: read from another thread of the test
+// once the box is up, its text in place and waiting for the user; then its OK is pressed.
+struct MessageBoxSeen {
+    bool found = false;
     std::wstring text;
     std::wstring title;
-    bool has_icon = false;
+    HICON icon = nullptr;
     bool ok_only = false;
+};
+
+MessageBoxSeen ReadMessageBoxOf(const std::function<void()>& show) {
+    MessageBoxSeen seen;
+    std::atomic<bool> found{false};
     std::thread reader([&] {
         for (int attempt = 0; attempt < 500 && !found; ++attempt) {
             HWND box = ::FindWindowW(L"#32770", nullptr);
-            // Read once the box is up: its text is in place and it waits for the user.
             if (box != nullptr && ::IsWindowVisible(box) && ::GetDlgItem(box, IDOK) != nullptr) {
-                wchar_t buffer[256] = {};
-                ::GetDlgItemTextW(box, 0xFFFF, buffer, 256);  // the message box's text
-                text = buffer;
-                title = TextOf(box);
+                wchar_t buffer[512] = {};
+                ::GetDlgItemTextW(box, 0xFFFF, buffer, 512);  // the message box's text
+                seen.text = buffer;
+                seen.title = TextOf(box);
                 for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
                      child = ::GetWindow(child, GW_HWNDNEXT)) {
-                    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-                        ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
-                        has_icon = true;
+                    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                        seen.icon =
+                            reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
                     }
                 }
-                ok_only = ::GetDlgItem(box, IDCANCEL) == nullptr;
+                seen.ok_only = ::GetDlgItem(box, IDCANCEL) == nullptr;
                 found = true;
                 ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 return;
@@ -325,13 +332,43 @@ TEST_F(Win32MainWindow, TheErrorBoxShowsTheTextWithTheStopIconAndOk) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    vcl::Application->RunHandler([] { throw IoError(io_code::kSharingViolation); });
+    show();
     reader.join();
-    ASSERT_TRUE(found) << "no error box appeared";
-    EXPECT_EQ(text, L"I/O error 32.");
-    EXPECT_EQ(title, L"ui_tests");
-    EXPECT_TRUE(has_icon);
-    EXPECT_TRUE(ok_only);
+    seen.found = found;
+    return seen;
+}
+
+TEST_F(Win32MainWindow, TheErrorBoxShowsTheTextWithTheStopIconAndOk) {
+    vcl::Application->SetErrorBoxRunner(nullptr);
+    const MessageBoxSeen seen = ReadMessageBoxOf(
+        [] { vcl::Application->RunHandler([] { throw IoError(io_code::kSharingViolation); }); });
+    ASSERT_TRUE(seen.found) << "no error box appeared";
+    EXPECT_EQ(seen.text, L"I/O error 32.");
+    EXPECT_EQ(seen.title, L"ui_tests");
+    EXPECT_NE(seen.icon, nullptr);
+    EXPECT_EQ(seen.icon, ::LoadIconW(nullptr, IDI_HAND));
+    EXPECT_TRUE(seen.ok_only);
+}
+
+TEST_F(Win32MainWindow, ASuspectTextShowsTheWarningBoxWithTheWarningIconAndOk) {
+    testing::TempDir dir;
+    testing::WriteFile(dir / "in.hex", testing::CrLfLines({":020000040000FA", ":0400000500000000F7",
+                                                           ":00000001FF"}));
+    vcl::Application->SetWarningBoxRunner(nullptr);
+    Form1->RadioGroup1->SetItemIndex(3);
+    Form1->Edit1->SetText(dir / "in.hex");
+    Form1->Edit2->SetText(dir / "out.bin");
+    const MessageBoxSeen seen = ReadMessageBoxOf([] { testing::ClickButton(*Form1->Button3); });
+    ASSERT_TRUE(seen.found) << "no warning box appeared";
+    const std::wstring in = vcl::win32::Wide(dir / "in.hex");
+    EXPECT_EQ(seen.text, in +
+                             L": 1 record of type 05 was read as data (at line 2); binquelm-cli "
+                             L"check " +
+                             in + L" lists them.");
+    EXPECT_EQ(seen.title, L"ui_tests");
+    EXPECT_EQ(seen.icon, ::LoadIconW(nullptr, IDI_WARNING));
+    EXPECT_TRUE(seen.ok_only);
+    EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
 }
 
 }  // namespace

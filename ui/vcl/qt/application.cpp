@@ -1,4 +1,5 @@
-// The application object on Qt.
+// The application object on Qt: Qt's start, the command line, the event loop and the message
+// boxes.
 
 #include <QEvent>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "../application.h"
 #include "../platform.h"
 #include "native.h"
+#include "start_messages.h"
 
 namespace vcl {
 
@@ -68,7 +70,12 @@ class QtApplication : public QApplication {
 }  // namespace
 
 struct TApplication::Native {
-    Native(int& argc, char** argv) : application(argc, argv) {}
+    Native(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop)
+        : start_messages(std::make_unique<qt::StartMessages>(unreachable_desktop)),
+          application(argc, argv) {
+        start_messages.reset();  // started: Qt's messages go on as usual
+    }
+    std::unique_ptr<qt::StartMessages> start_messages;  // made before the application
     QtApplication application;
 };
 
@@ -83,9 +90,13 @@ std::optional<std::string> MissingDesktop() {
            "binquelm-cli --help";
 }
 
-TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<Native>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv, UnreachableDesktopHandler unreachable_desktop)
+    : native_(std::make_unique<Native>(argc, argv, unreachable_desktop)) {
     QtApplication& application = native_->application;
     title_ = TitleFromExecutableName(platform::ExecutablePath());
+    const QStringList arguments = QCoreApplication::arguments();  // Qt's own options taken out
+    for (qsizetype index = 1; index < arguments.size(); ++index)
+        arguments_.push_back(qt::ToUtf8(arguments[index]));
     application.setApplicationName(qt::ToQString(title_));
     // Lets the desktop match the window with the installed desktop entry and its icon.
     application.setDesktopFileName(BINQUELM_APP_ID);
@@ -132,15 +143,32 @@ void RunErrorBox(const TApplication::ErrorBox& box) {
     qt::MakeErrorBox(box, QApplication::activeWindow())->exec();
 }
 
+void RunWarningBox(const TApplication::WarningBox& box) {
+    qt::MakeWarningBox(box, QApplication::activeWindow())->exec();
+}
+
 }  // namespace platform
 
 namespace qt {
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent) {
-    auto message = std::make_unique<QMessageBox>(QMessageBox::Critical, ToQString(box.title),
-                                                 ToQString(box.text), QMessageBox::Ok, parent);
+namespace {
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& title,
+                                            const std::string& text, QWidget* parent) {
+    auto message = std::make_unique<QMessageBox>(icon, ToQString(title), ToQString(text),
+                                                 QMessageBox::Ok, parent);
     message->setTextFormat(Qt::PlainText);
     return message;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent) {
+    return MakeMessageBox(QMessageBox::Critical, box.title, box.text, parent);
+}
+
+std::unique_ptr<QMessageBox> MakeWarningBox(const TApplication::WarningBox& box, QWidget* parent) {
+    return MakeMessageBox(QMessageBox::Warning, box.title, box.text, parent);
 }
 
 }  // namespace qt

@@ -1,5 +1,6 @@
 // Forms on Qt Widgets.
 
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "../application.h"
@@ -19,6 +20,18 @@ class FormWidget : public QWidget {
     void setVisible(bool visible) override {
         if (visible && isHidden()) form_.Showing();
         QWidget::setVisible(visible);
+    }
+
+  protected:
+    // Escape reaches the form when the focused control leaves it alone, as they all do.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            if (TButton* cancel = form_.CancelButton()) {
+                cancel->Click();
+                return;
+            }
+        }
+        QWidget::keyPressEvent(event);
     }
 
   private:

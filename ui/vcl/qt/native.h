@@ -66,6 +66,8 @@ void SetQtFileDialogRunner(QtFileDialogRunner runner);
 
 // The error box as it is shown: stop icon, OK, plain text.
 std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent);
+// The warning box as it is shown: warning icon, OK, plain text.
+std::unique_ptr<QMessageBox> MakeWarningBox(const TApplication::WarningBox& box, QWidget* parent);
 
 }  // namespace qt
 }  // namespace vcl

@@ -1,4 +1,9 @@
-// The application object on Win32: window classes, the event loop and the standard error box.
+// The application object on Win32: window classes, the command line, the event loop and the
+// standard error and warning boxes.
+
+#include <windows.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -28,7 +33,8 @@ std::optional<std::string> MissingDesktop() {
     return std::nullopt;  // Windows always has one
 }
 
-TApplication::TApplication(int&, char**) : native_(std::make_unique<Native>()) {
+TApplication::TApplication(int&, char**, UnreachableDesktopHandler)
+    : native_(std::make_unique<Native>()) {
     // The program's manifest asks for this; set here too for programs without one (the tests).
     ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -37,6 +43,14 @@ TApplication::TApplication(int&, char**) : native_(std::make_unique<Native>()) {
     win32::RegisterSpeedButtonClass(instance);
     win32::RegisterStatusLabelClass(instance);
     title_ = TitleFromExecutableName(platform::ExecutablePath());
+    // The command line in UTF-16, as Explorer passes a name in any script; main's argv holds it
+    // in the system's code page.
+    int count = 0;
+    if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int index = 1; index < count; ++index)
+            arguments_.push_back(win32::Utf8(arguments[index]));
+        ::LocalFree(arguments);
+    }
     Application = this;
 }
 
@@ -99,6 +113,11 @@ std::string LowerCase(std::string_view text) {
 void RunErrorBox(const TApplication::ErrorBox& box) {
     ::MessageBoxW(::GetActiveWindow(), win32::Wide(box.text).c_str(),
                   win32::Wide(box.title).c_str(), win32::kErrorBoxStyle);
+}
+
+void RunWarningBox(const TApplication::WarningBox& box) {
+    ::MessageBoxW(::GetActiveWindow(), win32::Wide(box.text).c_str(),
+                  win32::Wide(box.title).c_str(), win32::kWarningBoxStyle);
 }
 
 }  // namespace platform

@@ -234,6 +234,20 @@ bool HandleFormKey(const MSG& message) {
             button->Click();
             return true;
         }
+        case VK_ESCAPE: {
+            TButton* cancel = form->CancelButton();
+            if (cancel == nullptr) return false;
+            cancel->Click();
+            return true;
+        }
+        case 'A': {
+            // The classic edit control has no Ctrl+A of its own.
+            if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
+            if (dynamic_cast<TEdit*>(focused != nullptr ? ControlOf(focused) : nullptr) == nullptr)
+                return false;
+            ::SendMessageW(focused, EM_SETSEL, 0, -1);
+            return true;
+        }
         case VK_UP:
         case VK_DOWN:
         case VK_LEFT:

@@ -47,6 +47,8 @@ UINT DpiOf(HWND window);
 
 // The styles of the error box: stop icon and OK.
 inline constexpr UINT kErrorBoxStyle = MB_ICONSTOP | MB_OK | MB_TASKMODAL;
+// The styles of the warning box: warning icon and OK.
+inline constexpr UINT kWarningBoxStyle = MB_ICONWARNING | MB_OK | MB_TASKMODAL;
 
 // What GetOpenFileNameW / GetSaveFileNameW are given for a request: the filter as description and
 // pattern pairs separated by NULs ("*.*" kept, which Windows matches against every file), and the

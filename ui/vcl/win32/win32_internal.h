@@ -34,7 +34,8 @@ void Layout(TControl& control);
 void Rescale(TForm& form);
 
 // Handles the keys a form gives its controls: Tab and Shift+Tab through the tab order, the arrow
-// keys within a radio group, Enter on a focused button. True when the message was handled.
+// keys within a radio group, Enter on a focused button, Escape on the form's cancel button,
+// Ctrl+A in an edit. True when the message was handled.
 bool HandleFormKey(const MSG& message);
 
 }  // namespace vcl::win32
