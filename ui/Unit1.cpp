@@ -5,7 +5,7 @@
 #include "Unit2.h"
 #include "job/conversion_job.h"
 #include "pictures.h"
-#include "read_watch.h"
+#include "check/read_watch.h"
 #include "vcl/application.h"
 
 TForm1* Form1 = nullptr;
