@@ -7,10 +7,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "job/conversion_job.h"
-#include "image/memory_image.h"
-#include "formats/quelm_hex/writer.h"
 #include "formats/hex_dump/writer.h"
+#include "formats/quelm_hex/writer.h"
+#include "image/memory_image.h"
+#include "job/conversion_job.h"
 
 namespace binquelm::bench {
 

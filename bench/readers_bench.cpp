@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "image/memory_image.h"
-#include "formats/quelm_hex/reader.h"
 #include "formats/hex_dump/reader.h"
 #include "formats/hex_dump/writer.h"
+#include "formats/quelm_hex/reader.h"
+#include "image/memory_image.h"
 
 namespace binquelm::bench {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "bench_support.h"
-#include "io/file_io.h"
-#include "image/memory_image.h"
 #include "formats/quelm_hex/reader.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
 
 namespace binquelm::bench {
 namespace {

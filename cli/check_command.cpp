@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "check/read_with_check.h"
+#include "check/sniffing.h"
 #include "command_support.h"
 #include "commands.h"
-#include "check/sniffing.h"
-#include "check/read_with_check.h"
 
 namespace binquelm::cli {
 

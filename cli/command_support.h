@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
 #include "check/flash_image.h"
+#include "io/file_io.h"
 
 namespace binquelm::cli {
 

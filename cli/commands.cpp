@@ -17,18 +17,16 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-bool IsCommand(std::string_view word) {
-    for (const auto& command : kCommands) {
-        if (word == command.name) return true;
-    }
-    return false;
-}
-
 int RunCommand(std::vector<std::string> arguments) {
-    for (const auto& command : kCommands) {
-        if (arguments[0] == command.name) return command.run(arguments);
+    if (arguments.size() > 1) {
+        for (const auto& command : kCommands) {
+            if (arguments[1] == command.name) {
+                std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+                return command.run(rest);
+            }
+        }
     }
-    return kExitUsage;
+    return RunConvert(arguments);
 }
 
 }  // namespace binquelm::cli

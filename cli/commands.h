@@ -6,16 +6,18 @@
 
 namespace binquelm::cli {
 
-inline constexpr int kExitFound = 1;  // something listed, or the files differ
-inline constexpr int kExitUsage = 2;  // a usage error, or a file that cannot be read
+// binquelm-cli's exit statuses, the same for every command.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // a conversion failed
+inline constexpr int kExitFound = 1;    // something listed, or the files differ
+inline constexpr int kExitUsage = 2;    // a usage error, or a file that cannot be read
 
-// Whether the first argument names one of the commands that describe files rather than convert.
-bool IsCommand(std::string_view word);
-
-// Runs the command arguments[0] (check, info or compare) with the arguments after it, all in
-// UTF-8; returns the exit status.
+// Runs the command the arguments name (the program's name first, all in UTF-8): check, info or
+// compare by their word, a conversion by its direction; returns the exit status.
 int RunCommand(std::vector<std::string> arguments);
 
+// Each command takes its own word (the program's name for a conversion) and what follows it.
+int RunConvert(std::vector<std::string>& arguments);
 int RunCheck(std::vector<std::string>& arguments);
 int RunInfo(std::vector<std::string>& arguments);
 int RunCompare(std::vector<std::string>& arguments);

@@ -35,8 +35,8 @@ std::string ConversionCheck::CheckHint() const {
 
 void ConversionCheck::WarnIfFound() const {
     if (!watch_ || watch_->findings.empty()) return;
-    console::WriteError("binquelm-cli: warning: " +
-                        watch_->findings.ConversionWarning(input_, read_again_) + "\n");
+    console::WriteError(
+        "binquelm-cli: warning: " + watch_->findings.ConversionWarning(input_, read_again_) + "\n");
     console::FlushError();
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "job/conversion_job.h"
 #include "check/read_watch.h"
+#include "job/conversion_job.h"
 
 namespace binquelm::cli {
 

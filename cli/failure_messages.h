@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "job/conversion_job.h"
 #include "io/io_error.h"
+#include "job/conversion_job.h"
 
 // The texts binquelm-cli prints for a conversion that fails or cannot start. The error box's
 // text is kept verbatim inside them, since scripts and the windows rely on it.

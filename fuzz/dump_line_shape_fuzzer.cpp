@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/hex_dump/line_shape.h"
 #include "formats/hex_codec.h"
+#include "formats/hex_dump/line_shape.h"
 
 namespace {
 

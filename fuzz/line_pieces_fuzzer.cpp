@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
-#include "fuzz_support.h"
-#include "io/io_error.h"
-#include "image/memory_image.h"
-#include "formats/quelm_hex/reader.h"
 #include "formats/hex_dump/reader.h"
+#include "formats/quelm_hex/reader.h"
+#include "fuzz_support.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "io/io_error.h"
 
 namespace {
 

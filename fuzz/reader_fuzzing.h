@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "io/io_error.h"
 #include "image/memory_image.h"
+#include "io/io_error.h"
 
 namespace binquelm::fuzz {
 

@@ -1,7 +1,7 @@
 // Any bytes, read as hex dump lines.
 
-#include "reader_fuzzing.h"
 #include "formats/hex_dump/reader.h"
+#include "reader_fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     binquelm::fuzz::ReadAllLines<binquelm::StdHexReader>(

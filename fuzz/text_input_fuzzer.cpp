@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
 #include "fuzz_support.h"
+#include "io/file_io.h"
 
 namespace {
 

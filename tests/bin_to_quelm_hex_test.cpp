@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
 #include "formats/hex_codec.h"
-#include "io/io_error.h"
 #include "formats/quelm_hex/writer.h"
+#include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
-#include "io/io_error.h"
 #include "formats/hex_dump/writer.h"
+#include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

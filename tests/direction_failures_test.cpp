@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "io/io_error.h"
 #include "job/conversion_job.h"
 #include "job/converters.h"
-#include "io/io_error.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "job/conversion_job.h"
 #include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "job/conversion_job.h"
 #include "io/file_io.h"
 #include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

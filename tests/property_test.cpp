@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
 #include "formats/hex_codec.h"
-#include "image/memory_image.h"
-#include "formats/quelm_hex/reader.h"
 #include "formats/hex_dump/reader.h"
+#include "formats/quelm_hex/reader.h"
+#include "image/memory_image.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

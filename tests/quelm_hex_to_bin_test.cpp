@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
-#include "io/io_error.h"
-#include "image/memory_image.h"
 #include "formats/quelm_hex/reader.h"
+#include "image/memory_image.h"
+#include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

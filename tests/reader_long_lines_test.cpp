@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
 #include "formats/hex_codec.h"
-#include "io/io_error.h"
-#include "image/memory_image.h"
-#include "formats/quelm_hex/reader.h"
 #include "formats/hex_dump/reader.h"
+#include "formats/quelm_hex/reader.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "io/io_error.h"
 #include "test_support.h"
 
 namespace binquelm {

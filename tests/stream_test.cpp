@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "job/conversion_job.h"
 #include "io/io_error.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

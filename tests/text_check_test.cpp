@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "check/finding_texts.h"
+#include "check/read_with_check.h"
 #include "check/sniffing.h"
 #include "formats/hex_codec.h"
 #include "image/memory_image.h"
 #include "test_support.h"
-#include "check/read_with_check.h"
 
 namespace binquelm {
 namespace {
@@ -324,8 +324,7 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
 TEST(TextCheck, TheConversionWarningSumsUpAndPointsToCheck) {
     const Findings::Kind skipped{"record of more than 16 bytes was skipped",
                                  "records of more than 16 bytes were skipped"};
-    const Findings::Kind no_end{"has no end-of-file record",
-                                "files have no end-of-file record"};
+    const Findings::Kind no_end{"has no end-of-file record", "files have no end-of-file record"};
     const auto text = [] { return std::string("listed"); };
     Findings one;
     one.Add(skipped, 2, text);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
 #include "io/io_error.h"
 #include "io/native_file.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 #include "utf16.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "Unit2.h"
+#include "check/read_watch.h"
 #include "job/conversion_job.h"
 #include "pictures.h"
-#include "check/read_watch.h"
 #include "vcl/application.h"
 
 TForm1* Form1 = nullptr;

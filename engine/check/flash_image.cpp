@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "io/file_io.h"
-#include "image/memory_image.h"
 #include "check/read_with_check.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
 
 namespace binquelm {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
-#include "check/sniffing.h"
 #include "check/findings.h"
+#include "check/sniffing.h"
 #include "check/stored_bytes.h"
+#include "io/file_io.h"
 
 namespace binquelm {
 

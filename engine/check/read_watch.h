@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/io_error.h"
 #include "check/findings.h"
 #include "check/stored_bytes.h"
+#include "io/io_error.h"
 
 namespace binquelm {
 

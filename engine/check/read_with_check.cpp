@@ -7,14 +7,9 @@ namespace binquelm {
 
 namespace {
 
-class QuietStatusLine final : public StatusLine {
-  public:
-    void Display(std::string_view, Repaint) override {}
-};
-
 void Read(TextKind kind, ConversionJob& job, ReadWatch& watch) {
     watch.output = ReadWatch::Output::kNone;
-    QuietStatusLine status;
+    SilentStatusLine status;
     job.direction =
         kind == TextKind::kQuelmHex ? direction::kQuelmHexToBin : direction::kStdHexToBin;
     job.status = &status;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "io/file_io.h"
 #include "check/read_watch.h"
+#include "io/file_io.h"
 
 namespace binquelm {
 

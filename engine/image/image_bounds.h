@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "io/io_error.h"
 #include "image/memory_image.h"
+#include "io/io_error.h"
 
 namespace binquelm {
 

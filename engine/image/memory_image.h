@@ -10,8 +10,8 @@ inline constexpr std::size_t kMemoryImageSize = 0x200000;  // 2 MiB
 inline constexpr std::size_t kBlockSize = 0x10000;         // 64 KiB
 
 // The one 2 MiB image that lives as long as the program. The text readers fill it with 0xFF and
-// lay their bytes into it; the Quelm hex writer uses its first 64 KiB as its block buffer. No
-// converter allocates memory of this size.
+// lay their bytes into it, where info and compare then find them; both writers borrow its first
+// 64 KiB as the buffer of the binary input they read. No converter allocates memory of this size.
 std::span<std::uint8_t, kMemoryImageSize> MemoryImage();
 
 }  // namespace binquelm

@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstring>
 
-#include "io/io_error.h"
 #include "formats/swar.h"
+#include "io/io_error.h"
 
 namespace binquelm {
 

@@ -9,8 +9,9 @@
 namespace binquelm {
 
 // What the operating system gives the file layer: open an input, create an output, read, write,
-// size, close. One implementation per platform (io/posix/native_file_posix.cpp, io/win32/native_file_win32.cpp);
-// every failure is thrown as IoError with the code a Windows user would see. Paths are UTF-8.
+// size, close. One implementation per platform (io/posix/native_file_posix.cpp,
+// io/win32/native_file_win32.cpp); every failure is thrown as IoError with the code a Windows user
+// would see. Paths are UTF-8.
 
 // Which file on disk an open file is (device and inode, or volume and file index).
 struct FileIdentity {

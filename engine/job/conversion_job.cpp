@@ -1,19 +1,10 @@
 #include "job/conversion_job.h"
 
-#include "job/converters.h"
 #include "io/file_io.h"
 #include "io/io_error.h"
+#include "job/converters.h"
 
 namespace binquelm {
-
-namespace {
-
-class SilentStatusLine final : public StatusLine {
-  public:
-    void Display(std::string_view, Repaint) override {}
-};
-
-}  // namespace
 
 namespace {
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "job/conversion_job.h"
 #include "io/file_io.h"
 #include "io/native_file.h"
+#include "job/conversion_job.h"
 
 namespace binquelm {
 
-// Each converter opens the input, then creates the output, converts, reports on the job's status
-// line and closes both files. The job is complete when they are called.
+// Each converter opens the input, creates the output, converts, reports on the job's status line
+// and closes both files. A text read under a watch (job.watch) creates its output as the watch
+// says: at once, only after a clean read, or never. The job is complete when they are called.
 void BinToStdHex(const ConversionJob& job);
 void StdHexToBin(const ConversionJob& job);
 void BinToQuelmHex(const ConversionJob& job);

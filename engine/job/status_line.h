@@ -23,4 +23,10 @@ class StatusLine {
     virtual void Display(std::string_view text, Repaint repaint) = 0;
 };
 
+// Shows nothing: for a job that reports nowhere, and for a read made only to check a text.
+class SilentStatusLine final : public StatusLine {
+  public:
+    void Display(std::string_view, Repaint) override {}
+};
+
 }  // namespace binquelm

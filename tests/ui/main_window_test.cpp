@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "job/conversion_job.h"
 #include "forms_test.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "job/converters.h"
-#include "io/file_io.h"
-#include "image/memory_image.h"
-#include "job/status_texts.h"
 #include "formats/hex_dump/writer.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "job/converters.h"
+#include "job/status_texts.h"
 
 namespace binquelm {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "formats/hex_dump/line_shape.h"
+#include "check/read_watch.h"
 #include "check/sniffing.h"
+#include "formats/hex_dump/line_shape.h"
+#include "formats/hex_dump/reader.h"
 #include "image/image_bounds.h"
 #include "io/line_sink.h"
-#include "check/read_watch.h"
-#include "formats/hex_dump/reader.h"
 
 namespace binquelm {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "io/line_sink.h"
 #include "image/memory_image.h"
+#include "io/line_sink.h"
 
 namespace binquelm {
 

@@ -3,14 +3,14 @@
 
 #include <optional>
 
-#include "job/converters.h"
-#include "io/file_io.h"
-#include "image/image_bounds.h"
-#include "image/memory_image.h"
 #include "check/read_watch.h"
-#include "job/status_texts.h"
 #include "formats/hex_dump/check.h"
 #include "formats/hex_dump/reader.h"
+#include "image/image_bounds.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "job/converters.h"
+#include "job/status_texts.h"
 
 namespace binquelm {
 

@@ -5,12 +5,12 @@
 #include <span>
 #include <string>
 
-#include "job/converters.h"
-#include "io/file_io.h"
 #include "formats/hex_codec.h"
-#include "io/io_error.h"
-#include "image/memory_image.h"
 #include "formats/quelm_hex/writer.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "io/io_error.h"
+#include "job/converters.h"
 #include "job/status_texts.h"
 
 namespace binquelm {

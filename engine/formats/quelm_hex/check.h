@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "check/read_watch.h"
 #include "check/sniffing.h"
+#include "formats/quelm_hex/reader.h"
 #include "image/image_bounds.h"
 #include "io/line_sink.h"
-#include "formats/quelm_hex/reader.h"
-#include "check/read_watch.h"
 
 namespace binquelm {
 

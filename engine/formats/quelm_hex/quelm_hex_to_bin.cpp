@@ -4,13 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "job/converters.h"
-#include "io/file_io.h"
-#include "image/image_bounds.h"
-#include "image/memory_image.h"
+#include "check/read_watch.h"
 #include "formats/quelm_hex/check.h"
 #include "formats/quelm_hex/reader.h"
-#include "check/read_watch.h"
+#include "image/image_bounds.h"
+#include "image/memory_image.h"
+#include "io/file_io.h"
+#include "job/converters.h"
 #include "job/status_texts.h"
 
 namespace binquelm {

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "job/conversion_job.h"
 #include "io/file_io.h"
+#include "job/conversion_job.h"
 
 namespace binquelm {
 

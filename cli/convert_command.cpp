@@ -1,0 +1,251 @@
+// The conversion command: DIRECTION INPUT OUTPUT and the options that shape the output, run as
+// one conversion job with its progress on standard error.
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/read_watch.h"
+#include "command_support.h"
+#include "commands.h"
+#include "console.h"
+#include "conversion_check.h"
+#include "failure_messages.h"
+#include "io/io_error.h"
+#include "io/native_file.h"
+#include "job/conversion_job.h"
+#include "job/converters.h"
+#include "job/status_line.h"
+#include "terminal_progress.h"
+
+namespace {
+
+using binquelm::ConversionDirection;
+using binquelm::cli::kExitFailure;
+using binquelm::cli::kExitSuccess;
+using binquelm::cli::kExitUsage;
+using binquelm::cli::PrintError;
+
+constexpr const char* kStandardStream = "-";
+
+struct DirectionName {
+    const char* name;
+    ConversionDirection direction;
+};
+
+constexpr DirectionName kDirectionNames[] = {
+    {"bin-to-dump", binquelm::direction::kBinToStdHex},
+    {"dump-to-bin", binquelm::direction::kStdHexToBin},
+    {"bin-to-quelm", binquelm::direction::kBinToQuelmHex},
+    {"quelm-to-bin", binquelm::direction::kQuelmHexToBin},
+};
+
+const char* NameOf(ConversionDirection direction) {
+    for (const auto& entry : kDirectionNames)
+        if (entry.direction == direction) return entry.name;
+    return "?";
+}
+
+std::optional<ConversionDirection> ParseDirection(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& entry : kDirectionNames) {
+        if (word == entry.name || word == std::to_string(entry.direction)) {
+            if (binquelm::ConverterFor(entry.direction) == nullptr) return std::nullopt;
+            return entry.direction;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DirectionChoices() {
+    std::string choices;
+    for (const auto& entry : kDirectionNames) {
+        if (binquelm::ConverterFor(entry.direction) == nullptr) continue;
+        if (!choices.empty()) choices += ", ";
+        choices += entry.name + std::string(" (") + std::to_string(entry.direction) + ")";
+    }
+    return choices;
+}
+
+std::string UnknownDirection(const std::string& word) {
+    return "binquelm-cli: unknown direction '" + word + "'; choose one of: " + DirectionChoices() +
+           " (see binquelm-cli --help)";
+}
+
+constexpr const char* kHelpFooter =
+    R"(Commands that describe files instead (--help on each):
+  binquelm-cli check [--as quelm|dump] [--all] FILE
+      lists where the forgiving read of FILE differs from a strict one
+  binquelm-cli info [--as bin|quelm|dump] FILE
+      the data ranges, the output size and its CRC-32
+  binquelm-cli compare [--as bin|quelm|dump] [--all] A B
+      whether A and B program the same flash
+
+INPUT or OUTPUT "-" is standard input or output (a file named - is ./-).
+Directions may be written in any letter case.
+
+Exit status:
+  0  the conversion succeeded
+  1  the conversion failed (the error text says why); an output already created keeps what
+     was written
+  2  usage error, or a job that cannot start (no such input file, a directory, an empty
+     path); nothing is created
+
+Examples:
+  binquelm-cli bin-to-quelm firmware.bin firmware.hex
+  cat firmware.hex | binquelm-cli --verbose quelm-to-bin - firmware.bin)";
+
+// Each status text on its own line of standard error, as the window would show it: a text
+// shown again while it still stands (the same per cent after every dump line) is left out.
+class VerboseStatusLine final : public binquelm::StatusLine {
+  public:
+    VerboseStatusLine() {
+        // A text-to-binary conversion counts every line it reads: gather the lines instead of a
+        // write each.
+        static char buffer[64 * 1024];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+    }
+    ~VerboseStatusLine() override { binquelm::console::FlushError(); }
+
+    void Display(std::string_view text, binquelm::Repaint) override {
+        if (shown_ && text == last_) return;
+        last_.assign(text);
+        shown_ = true;
+        binquelm::console::WriteError(text);
+        binquelm::console::WriteError("\n");
+    }
+
+  private:
+    std::string last_;
+    bool shown_ = false;
+};
+
+std::optional<std::uint64_t> SizeOfFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(name, error);
+    return error ? std::nullopt : std::optional<std::uint64_t>(size);
+}
+
+// The options that leave out 0xFF bytes only mean something to the Quelm hex writer.
+void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff) {
+    if (job.direction == binquelm::direction::kBinToQuelmHex) return;
+    for (const auto& [given, name] : {std::pair{keep_segment_ff, "--keep-segment-ff"},
+                                      std::pair{job.options.OmitFFAtLineEnd, "--omit-line-ff"}}) {
+        if (given) {
+            PrintError(std::string("binquelm-cli: warning: ") + name +
+                       " only affects bin-to-quelm; ignored for " + NameOf(job.direction));
+        }
+    }
+}
+
+// Opening a named pipe waits for the program at its other end; a person at a terminal is told.
+void SayWhenWaitingForPipes(const binquelm::ConversionJob& job) {
+    if (!binquelm::console::StandardErrorIsTerminal()) return;
+    if (!job.inputIsStandardInput && binquelm::IsNamedPipe(job.inputPath)) {
+        PrintError("binquelm-cli: waiting for a program to write to the named pipe " +
+                   job.inputPath + " ...");
+    }
+    if (!job.outputIsStandardOutput && binquelm::IsNamedPipe(job.outputPath)) {
+        PrintError("binquelm-cli: waiting for a program to read from the named pipe " +
+                   job.outputPath + " ...");
+    }
+}
+
+}  // namespace
+
+namespace binquelm::cli {
+
+int RunConvert(std::vector<std::string>& arguments) {
+    CLI::App app{"Converts a binary file to or from a hex dump or Quelm hex (Intel HEX).",
+                 "binquelm-cli"};
+    app.set_version_flag("--version", std::string("binquelm-cli ") + BINQUELM_VERSION);
+    app.footer(kHelpFooter);
+
+    std::string direction_word;
+    binquelm::ConversionJob job;
+    bool keep_segment_ff = false;
+    bool verbose = false;
+    bool strict = false;
+    app.add_option("DIRECTION", direction_word, "One of: " + DirectionChoices())->required();
+    app.add_option("INPUT", job.inputPath, "The file to convert, or - for standard input")
+        ->required();
+    app.add_option("OUTPUT", job.outputPath,
+                   "The file to write (replaced), or - for standard output")
+        ->required();
+    app.add_flag("--keep-segment-ff", keep_segment_ff,
+                 "Quelm hex: write the trailing 0xFF bytes of each 64 KiB block");
+    app.add_flag("--omit-line-ff", job.options.OmitFFAtLineEnd,
+                 "Quelm hex: leave out the trailing 0xFF bytes of each 16-byte line");
+    app.add_flag("--verbose", verbose,
+                 "Print each status text on standard error, once (not again while it stands)");
+    app.add_flag("--strict", strict,
+                 "quelm-to-bin, dump-to-bin: fail, writing nothing, where check would list "
+                 "anything (otherwise a warning)");
+
+    // A word that is no direction ("help") is told of as such, not as the INPUT missing after it.
+    const auto unknown_direction = [&]() -> std::optional<std::string> {
+        if (direction_word.empty() || ParseDirection(direction_word)) return std::nullopt;
+        return UnknownDirection(direction_word);
+    };
+    if (const auto exit_status = Parse(app, arguments, unknown_direction)) return *exit_status;
+
+    const auto direction = ParseDirection(direction_word);
+    if (!direction) {
+        PrintError(UnknownDirection(direction_word));
+        return kExitUsage;
+    }
+    job.direction = *direction;
+    job.options.OmitFFAtSegmentEnd = !keep_segment_ff;
+    job.inputIsStandardInput = job.inputPath == kStandardStream;
+    job.outputIsStandardOutput = job.outputPath == kStandardStream;
+    job.mayWaitForNamedPipes = true;
+
+    if (const auto check = binquelm::CheckJob(job); check != binquelm::JobCheck::kComplete) {
+        PrintError(IncompleteJobMessage(check, job));
+        return kExitUsage;
+    }
+    WarnAboutIgnoredOptions(job, keep_segment_ff);
+
+    std::atomic<std::uint64_t> input_bytes_read{0};
+    std::optional<VerboseStatusLine> verbose_line;
+    std::optional<TerminalStatusLine> terminal_line;
+    if (verbose) {
+        job.status = &verbose_line.emplace();
+    } else if (binquelm::console::StandardErrorIsTerminal()) {
+        const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
+        // A binary input of unknown size shows no per cent; its bytes read are shown instead.
+        if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
+        job.status = &terminal_line.emplace(size, job.inputBytesRead);
+    }
+
+    ConversionCheck conversion_check(job, strict);
+    try {
+        SayWhenWaitingForPipes(job);
+        binquelm::RunConversion(job);
+    } catch (const binquelm::TextNotClean& refusal) {
+        verbose_line.reset();
+        terminal_line.reset();
+        PrintError(conversion_check.RefusalText(refusal));
+        return kExitFailure;
+    } catch (const binquelm::ConversionError& failure) {
+        // The progress line is emptied first, so that the message stands on a line of its own.
+        verbose_line.reset();
+        terminal_line.reset();
+        PrintError(FailureMessage(failure, job));
+        return kExitFailure;
+    }
+    verbose_line.reset();
+    terminal_line.reset();
+    conversion_check.WarnIfFound();
+    return kExitSuccess;
+}
+
+}  // namespace binquelm::cli
