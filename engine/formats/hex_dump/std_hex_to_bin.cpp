@@ -21,9 +21,7 @@ void StdHexToBin(const ConversionJob& job) {
     if (job.watch != nullptr) check.emplace(*job.watch, reader);
     LineSink& lines = check ? static_cast<LineSink&>(*check) : reader;
     TextInputFile input = OpenJobTextInput(job);
-    std::optional<BinaryOutputFile> output;
-    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
-        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+    std::optional<BinaryOutputFile> output = CreateOutputBeforeRead(job, input);
 
     LineCountText progress;
     try {
@@ -39,12 +37,7 @@ void StdHexToBin(const ConversionJob& job) {
         job.watch->output_length = reader.extent();
         job.watch->lines = reader.lines();
         check->Finish(reader.extent());
-        if (job.watch->output == ReadWatch::Output::kNone) return;
-        if (!output) {
-            if (!job.watch->findings.empty())
-                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
-            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
-        }
+        if (!CreateOutputAfterRead(job, input, output)) return;
     }
     input.Close();
     output->Write(MemoryImage().first(reader.extent()));

@@ -27,9 +27,7 @@ void QuelmHexToBin(const ConversionJob& job) {
     std::optional<QuelmHexCheck> check;
     if (job.watch != nullptr) reader.Watch(&check.emplace(*job.watch));
     TextInputFile input = OpenJobTextInput(job);
-    std::optional<BinaryOutputFile> output;
-    if (job.watch == nullptr || job.watch->output == ReadWatch::Output::kWrite)
-        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
+    std::optional<BinaryOutputFile> output = CreateOutputBeforeRead(job, input);
 
     LineCountText progress;
     std::string_view line;
@@ -49,12 +47,7 @@ void QuelmHexToBin(const ConversionJob& job) {
         job.watch->output_length = reader.OutputLength();
         job.watch->lines = reader.lines();
         check->Finish(reader.OutputLength());
-        if (job.watch->output == ReadWatch::Output::kNone) return;
-        if (!output) {
-            if (!job.watch->findings.empty())
-                throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
-            output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
-        }
+        if (!CreateOutputAfterRead(job, input, output)) return;
     }
     // Set before the output is written, so it is what a failure in writing leaves showing.
     job.status->Show(kReadyText);
