@@ -50,7 +50,7 @@ void BM_StdHexReader_ReadLine(benchmark::State& state) {
         std::vector<std::string> respaced;
         for (std::string line : lines) {
             line.erase(8, 1);  // one space after the colon
-            line[StdHexWriter::kByteColumnAt + 3 * StdHexWriter::kHyphenAfterByte + 1] = ' ';
+            line[hex_dump::kByteColumnAt + 3 * hex_dump::kHyphenAfterByte + 1] = ' ';  // the hyphen
             respaced.push_back(line);
         }
         return respaced;

@@ -30,7 +30,7 @@ std::string HexChecksum(std::string_view body) {
     for (std::size_t i = 0; i < body.size(); i += 2) {
         sum += static_cast<std::uint32_t>(HexToInt(body.substr(i, 2)));
     }
-    return IntToHexEven(static_cast<std::int32_t>((256 - sum % 256) % 256));
+    return IntToHexEven(IntelHexChecksum(sum));
 }
 
 }  // namespace binquelm

@@ -54,6 +54,22 @@ inline constexpr std::array<std::int8_t, 256> kHexDigitValueAnyCase = [] {
     return values;
 }();
 
+// The digit value of c as the readers take it (kHexDigitValueAnyCase); constexpr, so that tables
+// built at compile time are derived from it.
+constexpr int HexDigitValue(char c) {
+    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+}
+constexpr bool IsHexDigit(char c) {
+    return HexDigitValue(c) >= 0;
+}
+
+// The Intel HEX checksum byte of a record whose other bytes (count, address, type, data) sum to
+// byte_sum: the byte that brings the record's sum to 0 modulo 256. HexChecksum, the record writer
+// and the check all take it from here.
+constexpr std::uint8_t IntelHexChecksum(std::uint32_t byte_sum) {
+    return static_cast<std::uint8_t>(0x100 - (byte_sum & 0xFF));
+}
+
 // Both digits in one two-byte copy (callgrind: 3.0 instead of 3.4 instructions a byte).
 inline char* AppendHexPair(char* out, std::uint8_t byte) {
     static_assert(sizeof(HexPair) == 2);

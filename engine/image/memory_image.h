@@ -8,6 +8,7 @@ namespace binquelm {
 
 inline constexpr std::size_t kMemoryImageSize = 0x200000;  // 2 MiB
 inline constexpr std::size_t kBlockSize = 0x10000;         // 64 KiB
+inline constexpr std::uint8_t kErased = 0xFF;              // a byte no text has set
 
 // The one 2 MiB image that lives as long as the program. The text readers fill it with 0xFF and
 // lay their bytes into it, where info and compare then find them; both writers borrow its first

@@ -33,11 +33,7 @@ const Kind kOverlap{"line overwrites bytes an earlier line stored",
 const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
 const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
 
-constexpr int kLineBytes = StdHexReader::kLineBytes;
-
-bool IsHex(char c) {
-    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)] >= 0;
-}
+using namespace hex_dump;
 
 // The byte column as written (DumpLineShape says how it is read).
 struct ByteColumn {
@@ -47,24 +43,22 @@ struct ByteColumn {
 
 // The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
 // blank or hyphen, and no seventeenth byte after them.
-constexpr std::size_t kWriterLead = 2, kWriterStride = 3;
-constexpr std::size_t kWriterEnd = kWriterLead + kWriterStride * kLineBytes - 1;  // after the pairs
 
 // Nothing after the sixteenth pair that reads as a seventeenth byte: a separator and a digit.
 bool EndsAfterSixteen(std::string_view after_colon) {
-    return after_colon.size() < kWriterEnd + 2 ||
-           (after_colon[kWriterEnd] != ' ' && after_colon[kWriterEnd] != '-') ||
-           !IsHex(after_colon[kWriterEnd + 1]);
+    return after_colon.size() < kPairsEndAfterColon + 2 ||
+           (after_colon[kPairsEndAfterColon] != ' ' && after_colon[kPairsEndAfterColon] != '-') ||
+           !IsHexDigit(after_colon[kPairsEndAfterColon + 1]);
 }
 
 bool IsWriterColumnOnePairAtATime(std::string_view after_colon) {
-    if (after_colon.size() < kWriterEnd || after_colon[0] != ' ' || after_colon[1] != ' ')
+    if (after_colon.size() < kPairsEndAfterColon || after_colon[0] != ' ' || after_colon[1] != ' ')
         return false;
     int digits = 0;
-    for (std::size_t at = kWriterLead; at < kWriterEnd; at += kWriterStride) {
-        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at])] |
-                  kHexDigitValueAnyCase[static_cast<unsigned char>(after_colon[at + 1])];
-        if (at + 2 < kWriterEnd && after_colon[at + 2] != ' ' && after_colon[at + 2] != '-')
+    for (std::size_t at = kPairsAfterColon; at < kPairsEndAfterColon; at += kPairStride) {
+        digits |= HexDigitValue(after_colon[at]) | HexDigitValue(after_colon[at + 1]);
+        if (at + 2 < kPairsEndAfterColon && after_colon[at + 2] != ' ' &&
+            after_colon[at + 2] != '-')
             return false;
     }
     return digits >= 0 && EndsAfterSixteen(after_colon);
@@ -78,8 +72,8 @@ bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
 #if defined(__SSE2__)
     if (!pairs_read) return IsWriterColumnOnePairAtATime(after_colon);
     constexpr std::size_t kBlock = 16, kBlocks = 3;
-    static_assert(kBlock * kBlocks < kWriterEnd);  // what follows is a pair's digits
-    if (after_colon.size() < kWriterEnd) return false;
+    static_assert(kBlock * kBlocks < kPairsEndAfterColon);  // what follows is a pair's digits
+    if (after_colon.size() < kPairsEndAfterColon) return false;
     using Lanes = std::array<std::uint8_t, kBlock * kBlocks>;
     struct Places {
         alignas(16) Lanes digit{};   // a pair's digit: already known
@@ -87,8 +81,8 @@ bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
     };
     static constexpr Places kPlaces = [] {
         Places places;
-        for (std::size_t at = kWriterLead; at < kBlock * kBlocks; ++at) {
-            const bool between = (at - kWriterLead) % kWriterStride == kWriterStride - 1;
+        for (std::size_t at = kPairsAfterColon; at < kBlock * kBlocks; ++at) {
+            const bool between = (at - kPairsAfterColon) % kPairStride == kPairStride - 1;
             (between ? places.hyphen : places.digit)[at] = 0xFF;
         }
         return places;
@@ -118,7 +112,7 @@ bool IsBareAddress(std::string_view text) {
     if (text.empty() || text.size() > 8) return false;
     int digits = 0;
     for (char c : text)
-        digits |= kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
+        digits |= HexDigitValue(c);
     return digits >= 0;
 }
 
@@ -176,13 +170,12 @@ void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
 }
 
 void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
-                           std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
-                           bool pairs_read) {
+                           std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) {
     // The dump writer's own lines at a glance; any other by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
     const std::string_view line = Line();
-    const std::size_t colon = line.find(StdHexReader::kColon);
+    const std::size_t colon = line.find(kColon);
     if (LongLine() || !IsBareAddress(line.substr(0, colon)) ||
         !IsWriterColumn(line.substr(colon + 1), pairs_read)) {
         const DumpLineShape& shape = Shape();

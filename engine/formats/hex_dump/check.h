@@ -32,7 +32,7 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     bool Take(std::string_view piece) override;
     void OnSkipped(std::uint64_t line_number, bool has_colon) override;
     void OnStored(std::uint64_t line_number, std::int32_t address,
-                  std::span<const std::uint8_t, StdHexReader::kLineBytes> bytes,
+                  std::span<const std::uint8_t, hex_dump::kLineBytes> bytes,
                   bool pairs_read) override;
 
     // The reader refused a line: the conversion stops there.

@@ -8,11 +8,8 @@ namespace binquelm {
 
 namespace {
 
-constexpr char kColon = ':';
-
-bool IsHex(char c) {
-    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)] >= 0;
-}
+using hex_dump::kColon;
+using hex_dump::kLineBytes;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -62,7 +59,7 @@ void DumpLineShape::TakeAddress(char c) {
         blank_after_text_ = length_ > 0;
         return;
     }
-    const bool digit = IsHex(c);
+    const bool digit = IsHexDigit(c);
     address_digit_ = address_digit_ || digit;
     if (blank_after_text_) only_digits_ = false;
     if (length_ == 1 && zero_first_ && !prefix_ && (c == 'x' || c == 'X')) {
@@ -86,7 +83,7 @@ void DumpLineShape::TakeColumn(char c) {
             if (IsBlank(c)) return;
             [[fallthrough]];
         case Part::kSeparator:
-            if (IsHex(c)) {
+            if (IsHexDigit(c)) {
                 part_ = Part::kDigits;
                 group_digits_ = 1;
             } else {
@@ -94,7 +91,7 @@ void DumpLineShape::TakeColumn(char c) {
             }
             return;
         case Part::kDigits:
-            if (IsHex(c)) {
+            if (IsHexDigit(c)) {
                 ++group_digits_;
                 return;
             }

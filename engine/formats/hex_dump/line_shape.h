@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/hex_dump/layout.h"
+
 namespace binquelm {
 
 // What the hex dump check judges a line by, gathered as the line comes, piece by piece, so that a
@@ -13,8 +15,6 @@ namespace binquelm {
 // is a plain address, how many bytes its byte column holds as written, and its start, to quote.
 class DumpLineShape {
   public:
-    static constexpr int kLineBytes = 16;
-
     // Forgets the line before: a new line starts.
     void Clear() { *this = DumpLineShape(); }
 

@@ -10,6 +10,8 @@
 
 namespace binquelm {
 
+using namespace hex_dump;
+
 namespace {
 
 constexpr std::int8_t kSiftedOut = INT8_MIN;
@@ -19,8 +21,9 @@ constexpr std::int8_t kSiftedOut = INT8_MIN;
 constexpr std::array<std::int8_t, 256> kSiftedValue = [] {
     std::array<std::int8_t, 256> values{};
     for (int c = 0; c < 256; ++c)
-        values[c] = kHexDigitValueAnyCase[c] >= 0 ? kHexDigitValueAnyCase[c] : kSiftedOut;
-    values[static_cast<unsigned char>(StdHexReader::kColon)] = -1;
+        values[c] =
+            IsHexDigit(static_cast<char>(c)) ? HexDigitValue(static_cast<char>(c)) : kSiftedOut;
+    values[static_cast<unsigned char>(kColon)] = -1;
     return values;
 }();
 
@@ -30,10 +33,6 @@ std::int8_t SiftedValue(char c) {
 
 bool IsKept(char c) {
     return SiftedValue(c) != kSiftedOut;
-}
-
-int DigitValue(char c) {
-    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -74,20 +73,17 @@ bool StdHexReader::Take(std::string_view piece) {
 // The dump writer's layout after the colon: two separators, then sixteen digit pairs, each
 // followed by a separator.
 bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
-    constexpr std::size_t kLead = 2;
-    constexpr std::size_t kPairStride = 3;
-    constexpr std::size_t kChars = kLead + kPairStride * kLineBytes - 1;  // up to the last pair
-    if (static_cast<std::size_t>(to - from) < kChars) return false;
+    if (static_cast<std::size_t>(to - from) < kPairsEndAfterColon) return false;
 
     // The sifted characters are the pairs' when every separator is sifted out and every pair
     // holds two digits. Looked at in their places instead of sifted one by one (callgrind: 221
     // instead of 563 instructions a line). An early return at the first misfit, rather than
     // the checks gathered in one value, which GCC vectorises through the stack (287 a line).
     if (IsKept(from[0]) || IsKept(from[1])) return false;
-    const char* pair = from + kLead;
-    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
-        const int high = DigitValue(pair[0]);
-        const int low = DigitValue(pair[1]);
+    const char* pair = from + kPairsAfterColon;
+    for (int k = 0; k < kLineBytes; ++k, pair += kPairStride) {
+        const int high = HexDigitValue(pair[0]);
+        const int low = HexDigitValue(pair[1]);
         if ((high | low) < 0 || (k + 1 < kLineBytes && IsKept(pair[2]))) return false;
         bytes_[k] = static_cast<std::uint8_t>(high * 16 + low);
     }
@@ -125,7 +121,7 @@ void StdHexReader::DecodeSifted(std::size_t count) {
         sifted_[count - 1] = 0;
     }
     std::fill(sifted_.begin() + static_cast<std::ptrdiff_t>(count + count % 2), sifted_.end(), 0);
-    for (std::size_t k = 0; k < kLineBytes; ++k)
+    for (std::size_t k = 0; k < bytes_.size(); ++k)
         bytes_[k] = static_cast<std::uint8_t>(sifted_[2 * k] * 16 + sifted_[2 * k + 1]);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "formats/hex_dump/layout.h"
 #include "image/memory_image.h"
 #include "io/line_sink.h"
 
@@ -22,10 +23,6 @@ namespace binquelm {
 // 32 bits, and the sifting stops after the 32 characters of the bytes.
 class StdHexReader final : public LineSink {
   public:
-    static constexpr std::uint8_t kErased = 0xFF;
-    static constexpr int kLineBytes = 16;
-    static constexpr char kColon = ':';
-
     // Told what the read makes of each line, for a check of the text; a conversion needs none.
     // One call a line at FinishLine, except for a line refused for reaching past the image.
     class Observer {
@@ -37,7 +34,8 @@ class StdHexReader final : public LineSink {
         // pairs_read: they were read in the dump writer's layout, from sixteen digit pairs
         // starting two characters after the first colon, three characters apart.
         virtual void OnStored(std::uint64_t line_number, std::int32_t address,
-                              std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) = 0;
+                              std::span<const std::uint8_t, hex_dump::kLineBytes> bytes,
+                              bool pairs_read) = 0;
     };
 
     // Fills the whole image with 0xFF.
@@ -63,7 +61,7 @@ class StdHexReader final : public LineSink {
     std::size_t extent() const { return static_cast<std::size_t>(extent_); }
 
   private:
-    static constexpr std::size_t kSiftedChars = 2 * kLineBytes;
+    static constexpr std::size_t kSiftedChars = 2 * hex_dump::kLineBytes;
     // Where the line being read is: before the first colon, in the bytes' characters, past them,
     // or past them with the bytes decoded already.
     enum class Part { kAddress, kBytes, kRest, kDecoded };
@@ -86,7 +84,7 @@ class StdHexReader final : public LineSink {
     bool has_address_ = false;
     std::size_t sifted_count_ = 0;
     std::array<std::int8_t, kSiftedChars> sifted_{};  // digit values; -1 for a colon
-    std::array<std::uint8_t, kLineBytes> bytes_{};
+    std::array<std::uint8_t, hex_dump::kLineBytes> bytes_{};
 };
 
 }  // namespace binquelm

@@ -10,34 +10,33 @@ namespace binquelm {
 
 namespace {
 
-constexpr std::size_t kOffsetDigits = 6;
-constexpr std::size_t kPairStride = 3;  // two digits and a separator
-constexpr std::size_t kHyphenAt =
-    StdHexWriter::kByteColumnAt + kPairStride * StdHexWriter::kHyphenAfterByte + 2;
+using namespace hex_dump;
+
+constexpr std::size_t kHyphenAt = kByteColumnAt + kPairStride * kHyphenAfterByte + 2;
 
 // Everything of a full line but its digits and characters: the separators and spaces.
-constexpr std::array<char, StdHexWriter::kCharColumnAt> kFullLineFrame = [] {
-    std::array<char, StdHexWriter::kCharColumnAt> frame{};
+constexpr std::array<char, kCharColumnAt> kFullLineFrame = [] {
+    std::array<char, kCharColumnAt> frame{};
     frame.fill(' ');
-    frame[kOffsetDigits] = ':';
+    frame[kOffsetDigits] = kColon;
     frame[kHyphenAt] = '-';
     return frame;
 }();
 
 char* AppendOffset(char* out, std::uint64_t offset) {
-    const auto shown = static_cast<std::uint32_t>(offset % StdHexWriter::kOffsetModulus);
+    const auto shown = static_cast<std::uint32_t>(offset % kOffsetModulus);
     out = AppendHexPair(out, static_cast<std::uint8_t>(shown >> 16));
     out = AppendHexPair(out, static_cast<std::uint8_t>(shown >> 8));
     return AppendHexPair(out, static_cast<std::uint8_t>(shown));
 }
 
 char CharacterOf(std::uint8_t byte) {
-    return byte < StdHexWriter::kFirstPrintable ? '.' : static_cast<char>(byte);
+    return byte < kFirstPrintable ? '.' : static_cast<char>(byte);
 }
 
 // The character column of eight bytes at once: a "." for each byte below 0x20.
 void AppendCharacters8(char* out, const std::uint8_t* bytes) {
-    static_assert(StdHexWriter::kFirstPrintable == 0x20);
+    static_assert(kFirstPrintable == 0x20);
     std::uint64_t word;
     std::memcpy(&word, bytes, 8);
     const std::uint64_t control = (BytesBelowSpace(word) >> 7) * 0xFF;  // 0xFF where below 0x20

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/hex_dump/layout.h"
 #include "io/file_io.h"
 
 namespace binquelm {
@@ -11,16 +12,7 @@ namespace binquelm {
 // Writes hex dump lines: the offset, the bytes in hexadecimal and the bytes as characters.
 class StdHexWriter {
   public:
-    static constexpr std::size_t kLineBytes = 16;
-
-    // OOOOOO:  HH HH HH HH HH HH HH HH-HH HH HH HH HH HH HH HH   CCCCCCCCCCCCCCCC
-    static constexpr std::uint32_t kOffsetModulus = 0x1000000;  // six digits
-    static constexpr std::size_t kByteColumnAt = 9;
-    static constexpr std::size_t kByteColumnChars = 3 * kLineBytes;
-    static constexpr std::size_t kHyphenAfterByte = 7;
-    static constexpr std::size_t kCharColumnAt = kByteColumnAt + kByteColumnChars + 2;
-    static constexpr std::size_t kFullLineChars = kCharColumnAt + kLineBytes;
-    static constexpr std::uint8_t kFirstPrintable = 0x20;  // lower bytes show as "."
+    static constexpr std::size_t kLineBytes = hex_dump::kLineBytes;
 
     explicit StdHexWriter(TextOutputFile& output) : output_(output) {}
 

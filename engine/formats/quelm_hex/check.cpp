@@ -14,6 +14,8 @@
 
 namespace binquelm {
 
+using namespace quelm_hex;
+
 namespace {
 
 using Kind = Findings::Kind;
@@ -43,19 +45,9 @@ Kind TypeKind(std::uint32_t type) {
             "records of type " + code + " were read as data"};
 }
 
-constexpr std::size_t kCountAt = QuelmHexReader::kCountAt;
-constexpr std::size_t kAddressAt = QuelmHexReader::kAddressAt;
-constexpr std::size_t kTypeAt = 7;
-constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
-constexpr std::size_t kChecksumChars = 2;
-
-int Digit(char c) {
-    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
-}
-
 // The value of the digit pair at `at`; the line is known to hold it, in digits.
 std::uint32_t Pair(std::string_view line, std::size_t at) {
-    return static_cast<std::uint32_t>(Digit(line[at]) * 16 + Digit(line[at + 1]));
+    return static_cast<std::uint32_t>(HexDigitValue(line[at]) * 16 + HexDigitValue(line[at + 1]));
 }
 
 // Whether the digit pairs of a whole record (without its colon: count to checksum) are all
@@ -134,8 +126,8 @@ bool DigitsSumToZero(std::string_view pairs) {
     int digits = 0;
     std::uint32_t sum = 0;
     for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
-        const int high = Digit(pairs[at]);
-        const int low = Digit(pairs[at + 1]);
+        const int high = HexDigitValue(pairs[at]);
+        const int low = HexDigitValue(pairs[at + 1]);
         digits |= high | low;
         sum += static_cast<std::uint32_t>(high * 16 + low);
     }
@@ -147,9 +139,9 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Characters a record of count bytes has: colon, count, address, type, data, checksum.
+// Characters a record of count bytes has; one of a count of 0 or below has no data.
 std::size_t RecordChars(std::int32_t count) {
-    return kDataAt + 2 * static_cast<std::size_t>(std::max(count, 0)) + kChecksumChars;
+    return quelm_hex::RecordChars(static_cast<std::size_t>(std::max(count, 0)));
 }
 
 std::string Printable(char c) {
@@ -246,14 +238,15 @@ bool QuelmHexCheck::CheckRecordShape(std::uint64_t line_number, std::string_view
     // The common case, a whole record of digits with its checksum right and nothing after it,
     // in one pass over the pairs; anything else is looked at again by the reporting path.
     const std::size_t chars = RecordChars(count);
-    if (line.size() == chars && line[0] == ':' && DigitsSumToZero(line.substr(kCountAt))) [[likely]]
+    if (line.size() == chars && line[0] == kColon && DigitsSumToZero(line.substr(kCountAt)))
+        [[likely]]
         return true;
     return ReportRecordShape(line_number, line, count);
 }
 
 bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_view line,
                                       std::int32_t count) {
-    if (!line.starts_with(':')) {
+    if (!line.starts_with(kColon)) {
         watch_.findings.Add(kNoColon, line_number, [&] {
             if (line.empty()) return std::string("an empty line is read as a record");
             return "no leading colon, but read as a record all the same (first character " +
@@ -269,15 +262,15 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
     std::uint32_t sum = 0;
     const std::size_t whole_pairs_end = kCountAt + (looked_at - kCountAt) / 2 * 2;
     for (std::size_t at = kCountAt; at < whole_pairs_end; at += 2) {
-        const int high = Digit(line[at]);
-        const int low = Digit(line[at + 1]);
+        const int high = HexDigitValue(line[at]);
+        const int low = HexDigitValue(line[at + 1]);
         digits |= high | low;
         sum += static_cast<std::uint32_t>(high * 16 + low);
     }
-    if (whole_pairs_end < looked_at) digits |= Digit(line[whole_pairs_end]);
+    if (whole_pairs_end < looked_at) digits |= HexDigitValue(line[whole_pairs_end]);
     if (digits < 0) {
         std::size_t at = kCountAt;
-        while (Digit(line[at]) >= 0)
+        while (HexDigitValue(line[at]) >= 0)
             ++at;
         watch_.findings.Add(kNotDigit, line_number, [&] {
             return Printable(line[at]) + " at column " + std::to_string(at + 1) +
@@ -321,7 +314,7 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
     }
     if ((sum & 0xFF) != 0) {
         const std::uint32_t written = Pair(line, chars - kChecksumChars);
-        const std::uint32_t expected = (0x100 - ((sum - written) & 0xFF)) & 0xFF;
+        const std::uint32_t expected = IntelHexChecksum(sum - written);
         watch_.findings.Add(kBadChecksum, line_number, [&] {
             return "checksum " + ByteText(written) + " is wrong; it would be " + ByteText(expected);
         });
@@ -366,7 +359,7 @@ void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
                               std::int32_t count) {
     const Rest::Judging judging{rest_};
     KeepForSniffing(line);
-    if (count > QuelmHexReader::kMaxRecordBytes) {
+    if (count > kMaxRecordBytes) {
         watch_.findings.Add(kCountAbove16, line_number, [&] {
             return "count " + ByteText(static_cast<std::uint32_t>(count)) + " (" +
                    std::to_string(count) +

@@ -7,11 +7,9 @@
 
 namespace binquelm {
 
-namespace {
+using namespace quelm_hex;
 
-int DigitValue(char c) {
-    return kHexDigitValueAnyCase[static_cast<unsigned char>(c)];
-}
+namespace {
 
 // The value of the field of `chars` characters at `at`, shortened to what the line holds; an
 // absent field is 0. Wraps at 32 bits like HexToInt.
@@ -19,7 +17,7 @@ std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
     const std::size_t end = std::min(at + chars, line.size());
     std::uint32_t value = 0;
     for (std::size_t i = at; i < end; ++i) {
-        value = value * 16 + static_cast<std::uint32_t>(DigitValue(line[i]));
+        value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(line[i]));
     }
     return static_cast<std::int32_t>(value);
 }
@@ -28,14 +26,13 @@ std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
 // was in the one before there were two.
 [[gnu::always_inline]] inline void StoreData(std::string_view line, std::int32_t count,
                                              std::uint8_t* data) {
-    constexpr std::size_t kDataAt = QuelmHexReader::kDataAt;
-    constexpr std::size_t kByteChars = QuelmHexReader::kByteChars;
     const auto bytes = static_cast<std::size_t>(count);
     if (line.size() >= kDataAt + kByteChars * bytes) {
         // Every digit pair is there (the common case): no field is cut short.
         const char* digits = line.data() + kDataAt;
         for (std::size_t k = 0; k < bytes; ++k, digits += kByteChars) {
-            data[k] = static_cast<std::uint8_t>(DigitValue(digits[0]) * 16 + DigitValue(digits[1]));
+            data[k] =
+                static_cast<std::uint8_t>(HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]));
             // Keeps GCC from vectorising the look-ups into gathers through the stack, which
             // stall on store forwarding: perf counted 505 samples for converting a 2 MiB image
             // with them, 268 without (9 plain instructions a byte).

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "formats/quelm_hex/layout.h"
 #include "image/memory_image.h"
 
 namespace binquelm {
@@ -15,23 +16,14 @@ namespace binquelm {
 // Lower-case digits read like upper-case ones. Data outside the image is refused.
 class QuelmHexReader {
   public:
-    static constexpr std::uint8_t kErased = 0xFF;
-    static constexpr int kMaxRecordBytes = 16;  // a longer record is skipped
-    static constexpr std::int64_t kSegmentSize = 0x10000;
     // The output is padded to the first of these that exceeds the extent (or is the image).
     static constexpr std::size_t kStandardSizes[] = {0x80000, 0x100000, kMemoryImageSize};
 
-    // :LLAAAATTDDDD...CC  count, address within the segment, type (never read), data, checksum
-    static constexpr std::size_t kCountAt = 1, kCountChars = 2;
-    static constexpr std::size_t kAddressAt = 3, kAddressChars = 4;
-    static constexpr std::size_t kDataAt = 9, kByteChars = 2;
-    // :02000004UUUU       extended linear address; only the low byte of UUUU is read
-    static constexpr std::string_view kSegmentRecordHead = ":02000004";
-    static constexpr std::size_t kSegmentAt = 11, kSegmentChars = 2;
     static constexpr std::string_view kSkippedCount = "00";  // the end-of-file record, among others
     // No character after the data of a record of the largest count is ever looked at.
-    static constexpr std::size_t kCharsRead = kDataAt + kByteChars * kMaxRecordBytes;
-    static_assert(kCharsRead >= kSegmentAt + kSegmentChars);
+    static constexpr std::size_t kCharsRead =
+        quelm_hex::kDataAt + quelm_hex::kByteChars * quelm_hex::kMaxRecordBytes;
+    static_assert(kCharsRead >= quelm_hex::kSegmentAt + quelm_hex::kSegmentChars);
 
     // Told what the read makes of each line, for a check of the text; a conversion needs none.
     // Exactly one call a line, except for a line refused for data outside the image.

@@ -5,13 +5,16 @@
 
 #include "formats/hex_codec.h"
 #include "formats/swar.h"
+#include "image/memory_image.h"
 
 namespace binquelm {
+
+using namespace quelm_hex;
 
 namespace {
 
 std::size_t TrimErased(std::span<const std::uint8_t> block, std::size_t begin, std::size_t end) {
-    while (end > begin && block[end - 1] == QuelmHexWriter::kErased)
+    while (end > begin && block[end - 1] == kErased)
         --end;
     return end;
 }
@@ -21,7 +24,7 @@ std::size_t TrimErased(std::span<const std::uint8_t> block, std::size_t begin, s
 // image).
 std::size_t TrimErasedBlock(std::span<const std::uint8_t> block) {
     constexpr std::size_t kWord = 8;
-    constexpr std::uint64_t kErasedWord = EveryByte(QuelmHexWriter::kErased);
+    constexpr std::uint64_t kErasedWord = EveryByte(kErased);
     std::size_t end = block.size();
     for (std::uint64_t word; end >= kWord; end -= kWord) {
         std::memcpy(&word, block.data() + end - kWord, kWord);
@@ -82,14 +85,14 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
     unsigned sum = count + address_high + address_low + type;
 
     char* out = record;
-    *out++ = ':';
+    *out++ = kColon;
     out = AppendHexPair(out, count);
     out = AppendHexPair(out, address_high);
     out = AppendHexPair(out, address_low);
     out = AppendHexPair(out, type);
     sum += ByteSum(data);
     out = AppendHexBytes(out, data.data(), data.size());
-    out = AppendHexPair(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+    out = AppendHexPair(out, IntelHexChecksum(sum));
     output_.EndLine(out);
 }
 
@@ -114,7 +117,7 @@ void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8
     out = AppendHexPair(out, address_low);
     std::memcpy(out, kType.data(), kType.size());
     out = AppendHexBytes(out + kType.size(), data, kLineBytes);
-    out = AppendHexPair(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+    out = AppendHexPair(out, IntelHexChecksum(sum));
     output_.EndLine(out);
 }
 

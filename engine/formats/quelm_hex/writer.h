@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "formats/quelm_hex/layout.h"
 #include "io/file_io.h"
 #include "job/conversion_job.h"
 
@@ -14,15 +15,7 @@ namespace binquelm {
 // record.
 class QuelmHexWriter {
   public:
-    static constexpr std::size_t kLineBytes = 16;
-    static constexpr std::uint8_t kErased = 0xFF;
-    static constexpr std::uint8_t kDataRecord = 0x00;
-    static constexpr std::uint8_t kExtendedLinearAddressRecord = 0x04;
-    static constexpr std::string_view kEndOfFileRecord = ":00000001FF";
-
-    // :LLAAAATT<data>CC  count, offset in the block, type, two digits a data byte, checksum
-    static constexpr std::size_t kRecordHeadChars = 1 + 2 + 4 + 2;
-    static constexpr std::size_t kMaxRecordChars = kRecordHeadChars + 2 * kLineBytes + 2;
+    static constexpr std::size_t kLineBytes = quelm_hex::kMaxRecordBytes;
 
     QuelmHexWriter(TextOutputFile& output, CompressionOptions options)
         : output_(output), options_(options) {}
@@ -30,7 +23,7 @@ class QuelmHexWriter {
     // Writes the records of block `index` and returns how many of its bytes remain once its
     // trailing 0xFF bytes are left out (all of them when that is not asked for).
     std::size_t WriteBlock(std::uint32_t index, std::span<const std::uint8_t> block);
-    void WriteEndOfFile() { output_.WriteLine(kEndOfFileRecord); }
+    void WriteEndOfFile() { output_.WriteLine(quelm_hex::kEndOfFileRecord); }
 
   private:
     void WriteRecord(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data);
