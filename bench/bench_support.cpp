@@ -64,9 +64,9 @@ std::vector<std::string> QuelmHexLines(const std::vector<std::uint8_t>& image) {
 
 std::vector<std::string> DumpLines(const std::vector<std::uint8_t>& image) {
     return LinesWrittenBy([&](TextOutputFile& output) {
-        StdHexWriter writer(output);
-        for (std::size_t at = 0; at < image.size(); at += StdHexWriter::kLineBytes) {
-            const std::size_t size = std::min(StdHexWriter::kLineBytes, image.size() - at);
+        HexDumpWriter writer(output);
+        for (std::size_t at = 0; at < image.size(); at += HexDumpWriter::kLineBytes) {
+            const std::size_t size = std::min(HexDumpWriter::kLineBytes, image.size() - at);
             writer.WriteLine(at, {&image[at], size});
         }
     });

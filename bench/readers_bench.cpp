@@ -44,7 +44,7 @@ BENCHMARK(BM_QuelmHexReader_ReadLine);
 
 // The dump writer's own lines, and the same lines with single spaces and no hyphen (another
 // tool's layout), which are sifted character by character.
-void BM_StdHexReader_ReadLine(benchmark::State& state) {
+void BM_HexDumpReader_ReadLine(benchmark::State& state) {
     static const auto lines = DumpLines(RandomBytes(kMemoryImageSize));
     static const auto other_layout = [] {
         std::vector<std::string> respaced;
@@ -55,9 +55,9 @@ void BM_StdHexReader_ReadLine(benchmark::State& state) {
         }
         return respaced;
     }();
-    ReadAllLines<StdHexReader>(state, state.range(0) == 0 ? lines : other_layout);
+    ReadAllLines<HexDumpReader>(state, state.range(0) == 0 ? lines : other_layout);
 }
-BENCHMARK(BM_StdHexReader_ReadLine)->ArgName("other_layout")->Arg(0)->Arg(1);
+BENCHMARK(BM_HexDumpReader_ReadLine)->ArgName("other_layout")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace binquelm::bench

@@ -29,23 +29,23 @@ void BM_QuelmHexWriter_WriteBlock(benchmark::State& state) {
 BENCHMARK(BM_QuelmHexWriter_WriteBlock)->ArgName("omit_line_ff")->Arg(0)->Arg(1);
 
 // 4,096 dump lines a round: full lines, and lines of 9 bytes (a short last line).
-void BM_StdHexWriter_WriteLine(benchmark::State& state) {
+void BM_HexDumpWriter_WriteLine(benchmark::State& state) {
     const auto bytes = RandomBytes(kBlockSize);
     const auto line_bytes = static_cast<std::size_t>(state.range(0));
     TextOutputFile output = DiscardingOutput();
-    StdHexWriter writer(output);
+    HexDumpWriter writer(output);
     std::uint64_t offset = 0;
     for (auto _ : state) {
-        for (std::size_t at = 0; at < bytes.size(); at += StdHexWriter::kLineBytes) {
+        for (std::size_t at = 0; at < bytes.size(); at += HexDumpWriter::kLineBytes) {
             writer.WriteLine(offset, {&bytes[at], line_bytes});
-            offset += StdHexWriter::kLineBytes;
+            offset += HexDumpWriter::kLineBytes;
         }
     }
-    const auto lines = state.iterations() * (bytes.size() / StdHexWriter::kLineBytes);
+    const auto lines = state.iterations() * (bytes.size() / HexDumpWriter::kLineBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(lines * line_bytes));
     state.SetItemsProcessed(static_cast<std::int64_t>(lines));
 }
-BENCHMARK(BM_StdHexWriter_WriteLine)->ArgName("bytes")->Arg(16)->Arg(9);
+BENCHMARK(BM_HexDumpWriter_WriteLine)->ArgName("bytes")->Arg(16)->Arg(9);
 
 }  // namespace
 }  // namespace binquelm::bench

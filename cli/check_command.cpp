@@ -74,7 +74,7 @@ int RunCheck(std::vector<std::string>& arguments) {
     const std::string name = ShownName(path);
     try {
         StartedInput input = OpenToDescribe(path);
-        ImageKind kind;
+        ContentKind kind;
         if (const auto forced = KindFromWord(as)) {
             kind = *forced;
         } else {
@@ -83,12 +83,12 @@ int RunCheck(std::vector<std::string>& arguments) {
                 std::cout << name << ": " << *what << '\n';
                 return kExitFound;
             }
-            kind =
-                sniff.kind == ContentKind::kQuelmHex ? ImageKind::kQuelmHex : ImageKind::kHexDump;
+            // The other dumps are read as a hex dump: its check says what the read makes of them.
+            kind = sniff.kind == ContentKind::kQuelmHex ? ContentKind::kQuelmHex
+                                                        : ContentKind::kHexDump;
         }
         ReadWatch watch(ReadWatch::Output::kNone, all);
-        ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump,
-                          std::move(input), watch);
+        ReadTextWithCheck(kind, std::move(input), watch);
         if (watch.findings.empty()) {
             std::cout << name << ": " << KindName(kind) << ", " << watch.lines
                       << " lines: nothing to list; a strict reader takes what the conversion "

@@ -25,22 +25,16 @@ CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary) {
                             : CLI::IsMember({"quelm", "dump"}));
 }
 
-std::optional<ImageKind> KindFromWord(const std::string& word) {
-    if (word == "bin") return ImageKind::kBinary;
-    if (word == "quelm") return ImageKind::kQuelmHex;
-    if (word == "dump") return ImageKind::kHexDump;
+std::optional<ContentKind> KindFromWord(const std::string& word) {
+    if (word == "bin") return ContentKind::kBinary;
+    if (word == "quelm") return ContentKind::kQuelmHex;
+    if (word == "dump") return ContentKind::kHexDump;
     return std::nullopt;
 }
 
-std::string KindName(ImageKind kind) {
-    switch (kind) {
-        case ImageKind::kQuelmHex:
-            return "Quelm hex";
-        case ImageKind::kHexDump:
-            return "a hex dump";
-        case ImageKind::kBinary:
-            break;
-    }
+std::string KindName(ContentKind kind) {
+    if (kind == ContentKind::kQuelmHex) return "Quelm hex";
+    if (kind == ContentKind::kHexDump) return "a hex dump";
     return "a binary file";
 }
 

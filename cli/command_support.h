@@ -16,10 +16,10 @@ inline constexpr const char* kStandardStream = "-";
 
 // The --as option's values: "bin" (where allowed), "quelm", "dump".
 CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary);
-std::optional<ImageKind> KindFromWord(const std::string& word);
+std::optional<ContentKind> KindFromWord(const std::string& word);
 
 // "Quelm hex", "a hex dump", "a binary file".
-std::string KindName(ImageKind kind);
+std::string KindName(ContentKind kind);
 
 // Parses the arguments; returns the exit status to leave with, or nullopt to go on. A usage error
 // is told on one line, "binquelm-cli: WHAT (see binquelm-cli ... --help)"; WHAT is fault's text

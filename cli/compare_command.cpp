@@ -59,7 +59,7 @@ int RunCompare(std::vector<std::string>& arguments) {
     for (int i = 0; i < 2; ++i) {
         try {
             StartedInput input = OpenToDescribe(paths[i]);
-            const ImageKind kind =
+            const ContentKind kind =
                 KindFromWord(as).value_or(RecogniseFile(SniffContent(input.head)));
             images[i] = ReadFlashImage(std::move(input), kind);
         } catch (const std::exception& failure) {

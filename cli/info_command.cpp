@@ -51,12 +51,12 @@ int RunInfo(std::vector<std::string>& arguments) {
     try {
         StartedInput input = OpenToDescribe(path);
         const Sniff sniff = SniffContent(input.head);
-        const ImageKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
+        const ContentKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
         const bool read_again = CanBeReadAgain(path, input);
         const FlashImage image = ReadFlashImage(std::move(input), kind);
 
         std::cout << name << ": " << KindName(kind) << '\n';
-        if (kind == ImageKind::kBinary && sniff.kind != ContentKind::kBinary &&
+        if (kind == ContentKind::kBinary && sniff.kind != ContentKind::kBinary &&
             sniff.kind != ContentKind::kEmpty && as.empty()) {
             std::cout << "  (it seems to be " << DescribeContent(sniff.kind)
                       << "; --as quelm or --as dump reads it as a text)\n";
@@ -71,7 +71,7 @@ int RunInfo(std::vector<std::string>& arguments) {
                       << "  " << (range.last - range.first + 1) << " bytes\n";
         }
         std::cout << "data bytes: " << image.data_bytes << '\n';
-        std::cout << (kind == ImageKind::kBinary ? "file: " : "output: ") << image.bytes.size()
+        std::cout << (kind == ContentKind::kBinary ? "file: " : "output: ") << image.bytes.size()
                   << " bytes, CRC-32 " << Crc(Crc32(image.bytes)) << '\n';
         if (!image.findings.empty()) {
             std::cout << "check: " << image.findings.Summary(name) << "; "

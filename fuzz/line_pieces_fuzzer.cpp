@@ -40,7 +40,7 @@ class Collector final : public binquelm::LineSink {
 std::size_t OutputLength(const binquelm::QuelmHexReader& reader) {
     return reader.OutputLength();
 }
-std::size_t OutputLength(const binquelm::StdHexReader& reader) {
+std::size_t OutputLength(const binquelm::HexDumpReader& reader) {
     return reader.extent();
 }
 
@@ -136,10 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               while (input.ReadLine(line, binquelm::QuelmHexReader::kCharsRead))
                   reader.ReadLine(line);
           }));
-    Check(Read<binquelm::StdHexReader>([&](auto& reader) {
+    Check(Read<binquelm::HexDumpReader>([&](auto& reader) {
               for (const auto& line : whole)
                   reader.ReadLine(line);
-          }) == Read<binquelm::StdHexReader>([&](auto& reader) {
+          }) == Read<binquelm::HexDumpReader>([&](auto& reader) {
               TextInputFile input(file.path(), buffer_size);
               while (input.ReadLine(reader))
                   reader.FinishLine();

@@ -65,12 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "000020:  20 21 22 23 24 25 26 27-28 29 2A 2B 2C 2D 2E 2F    !\"#$%&'()*+,-./"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StdHexWriter, OffsetsStartAgainAfter16MiB) {
+TEST(HexDumpWriter, OffsetsStartAgainAfter16MiB) {
     testing::TempDir dir;
     testing::WriteFile(dir / "in", "");
     BinaryInputFile input(dir / "in");
     TextOutputFile output(dir / "out", input.Identity());
-    StdHexWriter writer(output);
+    HexDumpWriter writer(output);
     const std::uint8_t byte = 0x41;
     for (std::uint64_t offset : {0xFFFFF0ull, 0x1000000ull, 0x1000010ull, 0x2ABCDEFull})
         writer.WriteLine(offset, {&byte, 1});

@@ -143,7 +143,7 @@ TEST(ReaderLocality, QuelmHexLinesChangeOnlyTheBytesTheyAddress) {
 
 TEST(ReaderLocality, DumpLinesChangeOnlyTheSixteenBytesAtTheirAddress) {
     std::mt19937 random(5);
-    StdHexReader reader(MemoryImage());
+    HexDumpReader reader(MemoryImage());
     const std::string separators[] = {" ", "-", "", "  ", ", "};
     for (int i = 0; i < 300; ++i) {
         if (random() % 4 == 0) {  // no colon: no address, nothing stored

@@ -40,7 +40,7 @@ void PrintTo(const Read& read, std::ostream* os) {
 std::size_t OutputLength(const QuelmHexReader& reader) {
     return reader.OutputLength();
 }
-std::size_t OutputLength(const StdHexReader& reader) {
+std::size_t OutputLength(const HexDumpReader& reader) {
     return reader.extent();
 }
 
@@ -147,11 +147,11 @@ SiftedLine SiftWholeLine(std::string line) {
 
 // The dump writer's own layout is read in place; anything that strays from it, however little,
 // must read as sifting would read it.
-TEST(StdHexReader, LinesNearTheWritersLayoutReadAsSifted) {
+TEST(HexDumpReader, LinesNearTheWritersLayoutReadAsSifted) {
     std::mt19937 random(77);
     const std::string layout = "0001F0:  48 65 6C 6C 6F 2C 20 77-6F 72 6C 64 21 00 01 02   Hello";
     const std::string strays = "0123456789ABCDEFabcdef:G -.\x80\t";
-    StdHexReader reader(MemoryImage());
+    HexDumpReader reader(MemoryImage());
     for (int i = 0; i < 20000; ++i) {
         std::string line = layout;
         const int changes = static_cast<int>(random() % 3);
@@ -176,16 +176,16 @@ TEST(StdHexReader, LinesNearTheWritersLayoutReadAsSifted) {
 }
 
 // A dump line handed over in pieces, split anywhere, reads as the whole line.
-TEST(StdHexReader, ALineInPiecesReadsAsTheWholeLine) {
+TEST(HexDumpReader, ALineInPiecesReadsAsTheWholeLine) {
     std::mt19937 random(99);
     std::vector<std::string> lines;
     for (int i = 0; i < 3000; ++i) {
         const std::string head = RandomLine(random, "", 12, "0123456789abcdefxyz :");
         lines.push_back(RandomLine(random, head, 120, "0123456789ABCDEFabcdef: -.G"));
     }
-    const auto whole = ReadLines<StdHexReader>(
+    const auto whole = ReadLines<HexDumpReader>(
         lines.size(), [&](auto& reader, std::size_t i) { reader.ReadLine(lines[i]); });
-    const auto pieces = ReadLines<StdHexReader>(lines.size(), [&](auto& reader, std::size_t i) {
+    const auto pieces = ReadLines<HexDumpReader>(lines.size(), [&](auto& reader, std::size_t i) {
         std::string_view rest = lines[i];
         bool wanted = true;
         while (!rest.empty() && wanted) {
@@ -277,7 +277,7 @@ TEST(StdHexToBin, LinesOfSeveralMiBReadAsWhole) {
         Repeated("z", 3 * kMiB) + "\n1FFFF8: 41\n",
     };
     for (const auto& text : cases)
-        ExpectSameAsWholeLines<StdHexReader>(direction::kStdHexToBin, text);
+        ExpectSameAsWholeLines<HexDumpReader>(direction::kStdHexToBin, text);
 }
 
 }  // namespace

@@ -208,10 +208,10 @@ TEST(StdHexToBin, RefusesTheDumpOfAFileLargerThanTheImage) {
 }
 
 // Whatever the lines hold, the reader either stays inside the image or refuses the line.
-TEST(StdHexReader, RandomLinesStayInsideTheImage) {
+TEST(HexDumpReader, RandomLinesStayInsideTheImage) {
     std::mt19937 random(54321);
     const std::string alphabet = ":0123456789ABCDEFabcdefG -";
-    StdHexReader reader(MemoryImage());
+    HexDumpReader reader(MemoryImage());
     for (int i = 0; i < 50000; ++i) {
         std::string line;
         const auto length = random() % 60;

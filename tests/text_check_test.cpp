@@ -26,7 +26,7 @@ struct Listed {
     std::string says;    // a part of the finding's text
 };
 
-std::vector<Findings::Finding> Check(TextKind kind, const std::string& text) {
+std::vector<Findings::Finding> Check(ContentKind kind, const std::string& text) {
     TempDir dir;
     testing::WriteFile(dir / "in", text);
     ReadWatch watch(ReadWatch::Output::kNone, true);
@@ -34,7 +34,7 @@ std::vector<Findings::Finding> Check(TextKind kind, const std::string& text) {
     return watch.findings.Listed();
 }
 
-void ExpectListed(TextKind kind, const std::string& name, const std::string& text,
+void ExpectListed(ContentKind kind, const std::string& name, const std::string& text,
                   const std::vector<Listed>& expected) {
     const auto findings = Check(kind, text);
     std::string all;
@@ -122,7 +122,7 @@ TEST(QuelmHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
            "refuses the file here"}}},
     };
     for (const auto& c : cases)
-        ExpectListed(TextKind::kQuelmHex, c.name, CrLfLines(c.lines), c.listed);
+        ExpectListed(ContentKind::kQuelmHex, c.name, CrLfLines(c.lines), c.listed);
 }
 
 // Records of every count, so that each way the line falls into blocks of characters is read:
@@ -134,16 +134,16 @@ TEST(QuelmHexCheck, RecordsOfEveryCountAreLookedAtWhole) {
             body += IntToHexEven((k * 37 + count) & 0xFF);
         const std::string record = ":" + body + HexChecksum(body);
         const std::string name = "count " + std::to_string(count);
-        ExpectListed(TextKind::kQuelmHex, name, CrLfLines({record, kEnd}), {});
+        ExpectListed(ContentKind::kQuelmHex, name, CrLfLines({record, kEnd}), {});
 
         std::string changed = record;
         changed[changed.size() - 3] = changed[changed.size() - 3] == '0' ? '1' : '0';
-        ExpectListed(TextKind::kQuelmHex, name + ", last data digit changed",
+        ExpectListed(ContentKind::kQuelmHex, name + ", last data digit changed",
                      CrLfLines({changed, kEnd}), {{1, "checksum"}});
         for (std::size_t at = 1; at < record.size(); ++at) {
             std::string not_digit = record;
             not_digit[at] = 'G';
-            const auto findings = Check(TextKind::kQuelmHex, CrLfLines({not_digit, kEnd}));
+            const auto findings = Check(ContentKind::kQuelmHex, CrLfLines({not_digit, kEnd}));
             // In the first three digits of the address 0040 it makes one below 0, which the
             // read refuses before any check.
             const bool in_address = at >= 3 && at < 6;
@@ -160,7 +160,7 @@ TEST(QuelmHexCheck, RecordsOfEveryCountAreLookedAtWhole) {
 const std::string kDumpLine =
     "000000:  48 65 6C 6C 6F 2C 20 77-6F 72 6C 64 21 00 01 02   Hello, world!...";
 
-TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
+TEST(HexDumpCheck, ListsEveryPlaceTheForgivingReadDiffers) {
     const struct {
         const char* name;
         std::vector<std::string> lines;
@@ -205,7 +205,7 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
          {{1, "puts data at 0x1FFFF8 to 0x200007, outside the 2 MiB image"}}},
     };
     for (const auto& c : cases)
-        ExpectListed(TextKind::kHexDump, c.name, CrLfLines(c.lines), c.listed);
+        ExpectListed(ContentKind::kHexDump, c.name, CrLfLines(c.lines), c.listed);
 }
 
 // A line is judged whole, however long: the check keeps only the start of a line (the first 80
@@ -213,7 +213,7 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
 // around those lengths, each also with a lone CR in front, which the text input drops on its
 // slower path.
 TEST(TextCheck, LongLinesAreJudgedWhole) {
-    const auto expect_listed = [](TextKind kind, const std::string& name,
+    const auto expect_listed = [](ContentKind kind, const std::string& name,
                                   const std::vector<std::string>& lines,
                                   const std::vector<Listed>& listed) {
         ExpectListed(kind, name, CrLfLines(lines), listed);
@@ -226,13 +226,13 @@ TEST(TextCheck, LongLinesAreJudgedWhole) {
         const std::string name = std::to_string(blanks) + " blanks";
         const std::string pad(blanks, ' ');
         // kRecord has 43 characters.
-        expect_listed(TextKind::kQuelmHex, "junk after a record and " + name,
+        expect_listed(ContentKind::kQuelmHex, "junk after a record and " + name,
                       {kHead, kRecord + pad + "junk", kEnd},
                       {{2, "goes on after its checksum at column " + std::to_string(44 + blanks) +
                                " (ignored): junk"}});
-        expect_listed(TextKind::kQuelmHex, name + " after a record", {kHead, kRecord + pad, kEnd},
-                      {});
-        expect_listed(TextKind::kQuelmHex, "junk after the end-of-file record and " + name,
+        expect_listed(ContentKind::kQuelmHex, name + " after a record",
+                      {kHead, kRecord + pad, kEnd}, {});
+        expect_listed(ContentKind::kQuelmHex, "junk after the end-of-file record and " + name,
                       {kHead, kEnd, pad + pad + "junk"},
                       {{3, "read after the end-of-file record at line 2"},
                        {3,
@@ -244,19 +244,20 @@ TEST(TextCheck, LongLinesAreJudgedWhole) {
     for (std::size_t blanks = 245; blanks <= 260; ++blanks) {
         const std::string name = std::to_string(blanks) + " blanks";
         const std::string pad(blanks, ' ');
-        expect_listed(TextKind::kHexDump, name + " before the address", {pad + "000010:  " + bytes},
+        expect_listed(ContentKind::kHexDump, name + " before the address",
+                      {pad + "000010:  " + bytes}, {});
+        expect_listed(ContentKind::kHexDump, name + " before the bytes", {"000010:" + pad + bytes},
                       {});
-        expect_listed(TextKind::kHexDump, name + " before the bytes", {"000010:" + pad + bytes},
-                      {});
-        expect_listed(TextKind::kHexDump, name + " before a line of 4 bytes",
+        expect_listed(ContentKind::kHexDump, name + " before a line of 4 bytes",
                       {pad + "000010: 41 42 43 44"},
                       {{1, "holds 4 bytes; the read adds 12 more at 0x14 to 0x1F: 00 each"}});
-        expect_listed(TextKind::kHexDump, name + " before a word", {pad + "Address: " + bytes},
+        expect_listed(ContentKind::kHexDump, name + " before a word", {pad + "Address: " + bytes},
                       {{1, "the address 0xADDE is read from the digits in 'Address'"}});
-        expect_listed(TextKind::kHexDump, name + " before a line without a colon",
+        expect_listed(ContentKind::kHexDump, name + " before a line without a colon",
                       {pad + "Offset   00 01 02", kDumpLine},
                       {{1, "no colon: skipped, 'Offset   00 01 02'"}});
-        expect_listed(TextKind::kHexDump, name + " before a line of blanks", {pad, kDumpLine}, {});
+        expect_listed(ContentKind::kHexDump, name + " before a line of blanks", {pad, kDumpLine},
+                      {});
     }
     // Bytes past the sixteenth, counted to the end of a line of any length.
     for (int count = 80; count <= 90; ++count) {
@@ -268,20 +269,20 @@ TEST(TextCheck, LongLinesAreJudgedWhole) {
         const std::string says = "holds " + std::to_string(count) +
                                  " bytes; the read takes the first 16 and drops " +
                                  std::to_string(count - 16);
-        expect_listed(TextKind::kHexDump, std::to_string(count) + " bytes", {line}, {{1, says}});
+        expect_listed(ContentKind::kHexDump, std::to_string(count) + " bytes", {line}, {{1, says}});
     }
 }
 
 // The dump writer's layout with one place other than a blank or hyphen, which the read takes all
 // the same: the bytes are counted as a strict reader counts them, up to that place.
-TEST(StdHexCheck, TheWritersLayoutNeedsBlanksOrHyphensBetweenItsPairs) {
-    ExpectListed(TextKind::kHexDump, "a hyphen before the first pair",
+TEST(HexDumpCheck, TheWritersLayoutNeedsBlanksOrHyphensBetweenItsPairs) {
+    ExpectListed(ContentKind::kHexDump, "a hyphen before the first pair",
                  CrLfLines({"000000:- " + kDumpLine.substr(9)}),
                  {{1, "holds 0 bytes; the read adds 16 more"}});
     for (int pair = 1; pair < 16; ++pair) {
         std::string line = kDumpLine;
         line[9 + 3 * pair - 1] = '_';
-        ExpectListed(TextKind::kHexDump, "'_' before pair " + std::to_string(pair + 1),
+        ExpectListed(ContentKind::kHexDump, "'_' before pair " + std::to_string(pair + 1),
                      CrLfLines({line}),
                      {{1, "holds " + std::to_string(pair) + (pair == 1 ? " byte;" : " bytes;")}});
     }
@@ -299,17 +300,17 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
         hexdump_c += "000000" + std::to_string(i % 10) +
                      "0  48 65 6c 6c 6f 2c 20 77  6f 72 6c 64 21 0a 41 42  |Hello, world!.AB|\n";
     const struct {
-        TextKind kind;
+        ContentKind kind;
         std::string text;
         std::string says;
     } cases[] = {
-        {TextKind::kQuelmHex, html,
+        {ContentKind::kQuelmHex, html,
          "seems to be an HTML page, not Quelm hex: converting it stores 0 bytes and writes 524288 "
          "bytes of 0xFF"},
-        {TextKind::kHexDump, hexdump_c,
+        {ContentKind::kHexDump, hexdump_c,
          "seems to be the output of hexdump -C (no colon after its offsets), which the hex dump "
          "read does not take as meant: converting it stores 0 bytes and writes 0 bytes"},
-        {TextKind::kHexDump, CrLfLines({kDumpLine, kDumpLine, kDumpLine}), "overwrites"},
+        {ContentKind::kHexDump, CrLfLines({kDumpLine, kDumpLine, kDumpLine}), "overwrites"},
     };
     for (const auto& c : cases) {
         const auto findings = Check(c.kind, c.text);
@@ -515,7 +516,7 @@ TEST(QuelmHexCheck, WhereNothingIsListedAStrictReaderGivesTheSameImage) {
         TempDir dir;
         testing::WriteFile(dir / "in", CrLfLines(lines));
         ReadWatch watch(ReadWatch::Output::kNone);
-        ReadTextWithCheck(TextKind::kQuelmHex, dir / "in", watch);
+        ReadTextWithCheck(ContentKind::kQuelmHex, dir / "in", watch);
         std::vector<std::uint8_t> strict;
         const bool accepted = StrictRead(lines, strict);
         if (!watch.findings.empty()) {

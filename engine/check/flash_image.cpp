@@ -15,16 +15,14 @@ StartedInput StartFlashInput(NativeFile file) {
     return StartInput(std::move(file), kSniffBytes);
 }
 
-ImageKind RecogniseFile(const Sniff& sniff) {
-    if (sniff.kind == ContentKind::kQuelmHex) return ImageKind::kQuelmHex;
-    if (sniff.kind == ContentKind::kHexDump) return ImageKind::kHexDump;
-    return ImageKind::kBinary;
+ContentKind RecogniseFile(const Sniff& sniff) {
+    return IsHexText(sniff.kind) ? sniff.kind : ContentKind::kBinary;
 }
 
-FlashImage ReadFlashImage(StartedInput input, ImageKind kind) {
+FlashImage ReadFlashImage(StartedInput input, ContentKind kind) {
     FlashImage image;
     image.kind = kind;
-    if (kind == ImageKind::kBinary) {
+    if (kind == ContentKind::kBinary) {
         image.bytes.assign(input.head.begin(), input.head.end());
         std::size_t used = image.bytes.size();
         if (!input.ended) {
@@ -42,8 +40,7 @@ FlashImage ReadFlashImage(StartedInput input, ImageKind kind) {
         return image;
     }
     ReadWatch watch;
-    ReadTextWithCheck(kind == ImageKind::kQuelmHex ? TextKind::kQuelmHex : TextKind::kHexDump,
-                      std::move(input), watch);
+    ReadTextWithCheck(kind, std::move(input), watch);
     const auto written = MemoryImage().first(std::min(watch.output_length, kMemoryImageSize));
     image.bytes.assign(written.begin(), written.end());
     image.data_ranges = watch.stored.Ranges();

@@ -12,11 +12,9 @@
 
 namespace binquelm {
 
-enum class ImageKind { kBinary, kQuelmHex, kHexDump };
-
 // What a file programs into flash, read as the conversion would read it.
 struct FlashImage {
-    ImageKind kind = ImageKind::kBinary;
+    ContentKind kind = ContentKind::kBinary;
     // The conversion's output (the file itself for a binary file).
     std::vector<std::uint8_t> bytes;
     // The bytes some record or line stored (every byte of a binary file).
@@ -32,10 +30,10 @@ StartedInput StartFlashInput(NativeFile file);
 
 // The kind a file is read as: Quelm hex or a hex dump when it looks like one, a binary file
 // otherwise.
-ImageKind RecogniseFile(const Sniff& sniff);
+ContentKind RecogniseFile(const Sniff& sniff);
 
 // Reads the whole input, its start included, as the conversion of its kind reads it.
-FlashImage ReadFlashImage(StartedInput input, ImageKind kind);
+FlashImage ReadFlashImage(StartedInput input, ContentKind kind);
 
 // CRC-32 with the IEEE polynomial, as zlib and flash programmers give it.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);

@@ -7,14 +7,14 @@ namespace binquelm {
 
 namespace {
 
-void Read(TextKind kind, ConversionJob& job, ReadWatch& watch) {
+void Read(ContentKind kind, ConversionJob& job, ReadWatch& watch) {
     watch.output = ReadWatch::Output::kNone;
     SilentStatusLine status;
     job.direction =
-        kind == TextKind::kQuelmHex ? direction::kQuelmHexToBin : direction::kStdHexToBin;
+        kind == ContentKind::kQuelmHex ? direction::kQuelmHexToBin : direction::kStdHexToBin;
     job.status = &status;
     job.watch = &watch;
-    if (kind == TextKind::kQuelmHex) {
+    if (kind == ContentKind::kQuelmHex) {
         QuelmHexToBin(job);
     } else {
         StdHexToBin(job);
@@ -23,13 +23,13 @@ void Read(TextKind kind, ConversionJob& job, ReadWatch& watch) {
 
 }  // namespace
 
-void ReadTextWithCheck(TextKind kind, const std::string& path, ReadWatch& watch) {
+void ReadTextWithCheck(ContentKind kind, const std::string& path, ReadWatch& watch) {
     ConversionJob job;
     job.inputPath = path;
     Read(kind, job, watch);
 }
 
-void ReadTextWithCheck(TextKind kind, StartedInput input, ReadWatch& watch) {
+void ReadTextWithCheck(ContentKind kind, StartedInput input, ReadWatch& watch) {
     ConversionJob job;
     job.inputPath = input.file.path();
     job.startedInput = &input;

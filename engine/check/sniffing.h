@@ -5,7 +5,8 @@
 
 namespace binquelm {
 
-// What a file seems to be, judged from its first bytes.
+// What a file seems to be, judged from its first bytes; also the kind a file is read as (binary,
+// Quelm hex or a hex dump) by info, compare and check.
 enum class ContentKind {
     kEmpty,
     kBinary,

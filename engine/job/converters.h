@@ -11,6 +11,7 @@ namespace binquelm {
 // Each converter opens the input, creates the output, converts, reports on the job's status line
 // and closes both files. A text read under a watch (job.watch) creates its output as the watch
 // says: at once, only after a clean read, or never. The job is complete when they are called.
+// "StdHex" is the hex dump, which the window calls "standart hex".
 void BinToStdHex(const ConversionJob& job);
 void StdHexToBin(const ConversionJob& job);
 void BinToQuelmHex(const ConversionJob& job);

@@ -20,19 +20,19 @@ void BinToStdHex(const ConversionJob& job) {
     // Every read but the last fills the whole block, a multiple of 16 bytes, so lines never
     // straddle two blocks.
     const auto block = MemoryImage().first<kBlockSize>();
-    StdHexWriter writer(output);
+    HexDumpWriter writer(output);
     // A stream's size is not known beforehand: it shows no per cent.
     const bool sized = input.Size().has_value();
     PercentText percent(input.Size().value_or(0));
     std::uint64_t offset = 0;
     while (!input.AtEnd()) {
         const std::size_t read = input.Read(block.data(), block.size());
-        for (std::size_t at = 0; at < read; at += StdHexWriter::kLineBytes) {
-            const std::size_t size = std::min(StdHexWriter::kLineBytes, read - at);
+        for (std::size_t at = 0; at < read; at += HexDumpWriter::kLineBytes) {
+            const std::size_t size = std::min(HexDumpWriter::kLineBytes, read - at);
             writer.WriteLine(offset, block.subspan(at, size));
             offset += size;
             // A short last line shows no per cent.
-            if (size == StdHexWriter::kLineBytes && sized)
+            if (size == HexDumpWriter::kLineBytes && sized)
                 job.status->ShowAndRepaintLine(percent.For(offset));
         }
     }

@@ -118,11 +118,12 @@ bool IsBareAddress(std::string_view text) {
 
 }  // namespace
 
-StdHexCheck::StdHexCheck(ReadWatch& watch, StdHexReader& reader) : watch_(watch), reader_(reader) {
+HexDumpCheck::HexDumpCheck(ReadWatch& watch, HexDumpReader& reader)
+    : watch_(watch), reader_(reader) {
     reader_.Watch(this);
 }
 
-bool StdHexCheck::Take(std::string_view piece) {
+bool HexDumpCheck::Take(std::string_view piece) {
     if (reader_wants_) reader_wants_ = reader_.Take(piece);
     if (kept_size_ < kKeptChars) [[likely]] {
         const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
@@ -135,7 +136,7 @@ bool StdHexCheck::Take(std::string_view piece) {
     return TakePastKept(piece, false);
 }
 
-bool StdHexCheck::TakePastKept(std::string_view piece, bool starts) {
+bool HexDumpCheck::TakePastKept(std::string_view piece, bool starts) {
     if (starts) {
         shape_.Clear();
         shape_wants_ = shape_.Take(Line());
@@ -144,7 +145,7 @@ bool StdHexCheck::TakePastKept(std::string_view piece, bool starts) {
     return reader_wants_ || shape_wants_;
 }
 
-const DumpLineShape& StdHexCheck::Shape() {
+const DumpLineShape& HexDumpCheck::Shape() {
     if (!LongLine()) {
         shape_.Clear();
         shape_.Take(Line());
@@ -153,12 +154,12 @@ const DumpLineShape& StdHexCheck::Shape() {
     return shape_;
 }
 
-void StdHexCheck::KeepHead() {
+void HexDumpCheck::KeepHead() {
     head_ += Line();
     head_ += '\n';
 }
 
-void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
+void HexDumpCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
     const DumpLineShape& shape = Shape();
     if (!shape.blank()) {
         watch_.findings.Add(kSkipped, line_number, [&] {
@@ -169,8 +170,8 @@ void StdHexCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
     EndLine();
 }
 
-void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
-                           std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) {
+void HexDumpCheck::OnStored(std::uint64_t line_number, std::int32_t address,
+                            std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) {
     // The dump writer's own lines at a glance; any other by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
@@ -228,14 +229,14 @@ void StdHexCheck::OnStored(std::uint64_t line_number, std::int32_t address,
     EndLine();
 }
 
-void StdHexCheck::Refused(const DataOutsideImage& refusal) {
+void HexDumpCheck::Refused(const DataOutsideImage& refusal) {
     watch_.refused = true;
     watch_.findings.Add(kOutside, refusal.line(), [&] {
         return refusal.reason() + ": the conversion refuses the file here";
     });
 }
 
-void StdHexCheck::Finish(std::size_t output_length) {
+void HexDumpCheck::Finish(std::size_t output_length) {
     if (watch_.findings.empty()) return;
     const Sniff sniff = SniffContent(head_);
     if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty ||

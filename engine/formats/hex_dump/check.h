@@ -25,9 +25,9 @@ namespace binquelm {
 // The converter hands the text's lines to this check instead of to the reader; it passes each
 // piece on to the reader and keeps the start of the line for itself, which is the whole of most
 // lines. A longer line is judged as it comes (DumpLineShape), so that it is judged whole too.
-class StdHexCheck final : public StdHexReader::Observer, public LineSink {
+class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
   public:
-    StdHexCheck(ReadWatch& watch, StdHexReader& reader);
+    HexDumpCheck(ReadWatch& watch, HexDumpReader& reader);
 
     bool Take(std::string_view piece) override;
     void OnSkipped(std::uint64_t line_number, bool has_colon) override;
@@ -64,7 +64,7 @@ class StdHexCheck final : public StdHexReader::Observer, public LineSink {
     const DumpLineShape& Shape();
 
     ReadWatch& watch_;
-    StdHexReader& reader_;
+    HexDumpReader& reader_;
     bool reader_wants_ = true;
     std::array<char, kKeptChars> kept_;  // the start of the line being read
     std::size_t kept_size_ = 0;

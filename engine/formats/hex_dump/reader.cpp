@@ -37,11 +37,11 @@ bool IsKept(char c) {
 
 }  // namespace
 
-StdHexReader::StdHexReader(std::span<std::uint8_t, kMemoryImageSize> image) : image_(image) {
+HexDumpReader::HexDumpReader(std::span<std::uint8_t, kMemoryImageSize> image) : image_(image) {
     std::fill(image_.begin(), image_.end(), kErased);
 }
 
-bool StdHexReader::Take(std::string_view piece) {
+bool HexDumpReader::Take(std::string_view piece) {
     const char* from = piece.data();
     const char* const to = from + piece.size();
     if (part_ == Part::kAddress) {
@@ -72,7 +72,7 @@ bool StdHexReader::Take(std::string_view piece) {
 // OOOOOO:  HH HH HH HH HH HH HH HH-HH HH HH HH HH HH HH HH   CCCCCCCCCCCCCCCC
 // The dump writer's layout after the colon: two separators, then sixteen digit pairs, each
 // followed by a separator.
-bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
+bool HexDumpReader::TakeWriterLayout(const char* from, const char* to) {
     if (static_cast<std::size_t>(to - from) < kPairsEndAfterColon) return false;
 
     // The sifted characters are the pairs' when every separator is sifted out and every pair
@@ -93,7 +93,7 @@ bool StdHexReader::TakeWriterLayout(const char* from, const char* to) {
 
 // Adds the sifted characters of [from, to) to the bytes' characters; returns whether more are
 // wanted.
-bool StdHexReader::SiftBytes(const char* from, const char* to) {
+bool HexDumpReader::SiftBytes(const char* from, const char* to) {
     // In runs that cannot overfill the array, each character is stored and counted only if kept:
     // no branch on what it is. The count is a local, which the stores of digit values cannot
     // alias (callgrind: 9 instead of 12 instructions a character).
@@ -115,7 +115,7 @@ bool StdHexReader::SiftBytes(const char* from, const char* to) {
 
 // Two sifted characters make a byte; a lone last one is its own value (as if a 0 stood before
 // it); none leaves 0.
-void StdHexReader::DecodeSifted(std::size_t count) {
+void HexDumpReader::DecodeSifted(std::size_t count) {
     if (count % 2 != 0) {
         sifted_[count] = sifted_[count - 1];
         sifted_[count - 1] = 0;
@@ -125,19 +125,19 @@ void StdHexReader::DecodeSifted(std::size_t count) {
         bytes_[k] = static_cast<std::uint8_t>(sifted_[2 * k] * 16 + sifted_[2 * k + 1]);
 }
 
-void StdHexReader::FinishLine() {
+void HexDumpReader::FinishLine() {
     // Two copies of the same line end: the one without an observer makes no calls.
     if (observer_ != nullptr) return FinishObserved();
     Finish<false>();
 }
 
 // Kept out of line, so that the copy without an observer stays free of calls.
-[[gnu::noinline]] void StdHexReader::FinishObserved() {
+[[gnu::noinline]] void HexDumpReader::FinishObserved() {
     Finish<true>();
 }
 
 template <bool kObserved>
-void StdHexReader::Finish() {
+void HexDumpReader::Finish() {
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;

@@ -21,7 +21,7 @@ namespace binquelm {
 // A line is taken piece by piece (Take, then FinishLine) and sifted as it comes, so that a line
 // of any length costs no memory: only the last eight address digits count, as addresses wrap at
 // 32 bits, and the sifting stops after the 32 characters of the bytes.
-class StdHexReader final : public LineSink {
+class HexDumpReader final : public LineSink {
   public:
     // Told what the read makes of each line, for a check of the text; a conversion needs none.
     // One call a line at FinishLine, except for a line refused for reaching past the image.
@@ -39,7 +39,7 @@ class StdHexReader final : public LineSink {
     };
 
     // Fills the whole image with 0xFF.
-    explicit StdHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
+    explicit HexDumpReader(std::span<std::uint8_t, kMemoryImageSize> image);
 
     // From now on tells observer (none: nullptr) of every line read.
     void Watch(Observer* observer) { observer_ = observer; }

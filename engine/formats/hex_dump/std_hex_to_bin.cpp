@@ -16,8 +16,8 @@ namespace binquelm {
 
 void StdHexToBin(const ConversionJob& job) {
     job.status->ShowAndRepaintWindow(kPleaseWaitText);
-    StdHexReader reader(MemoryImage());
-    std::optional<StdHexCheck> check;
+    HexDumpReader reader(MemoryImage());
+    std::optional<HexDumpCheck> check;
     if (job.watch != nullptr) check.emplace(*job.watch, reader);
     LineSink& lines = check ? static_cast<LineSink&>(*check) : reader;
     TextInputFile input = OpenJobTextInput(job);

@@ -46,7 +46,7 @@ void AppendCharacters8(char* out, const std::uint8_t* bytes) {
 
 }  // namespace
 
-void StdHexWriter::WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     char* const line = output_.BeginLine(kCharColumnAt + bytes.size());
     char* out = AppendOffset(line, offset);
     std::memcpy(out, ":  ", 3);
@@ -64,7 +64,7 @@ void StdHexWriter::WriteShortLine(std::uint64_t offset, std::span<const std::uin
 
 // The common line, built in the output's buffer over a copy of its frame (callgrind: 131 instead
 // of 268 instructions a line).
-void StdHexWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
+void HexDumpWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
     char* const line = output_.BeginLine(kFullLineChars);
     std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());
     AppendOffset(line, offset);

@@ -10,11 +10,11 @@
 namespace binquelm {
 
 // Writes hex dump lines: the offset, the bytes in hexadecimal and the bytes as characters.
-class StdHexWriter {
+class HexDumpWriter {
   public:
     static constexpr std::size_t kLineBytes = hex_dump::kLineBytes;
 
-    explicit StdHexWriter(TextOutputFile& output) : output_(output) {}
+    explicit HexDumpWriter(TextOutputFile& output) : output_(output) {}
 
     // Writes the line of up to 16 bytes that start at `offset` in the input. A short line keeps
     // its byte column at full width, so its characters still start in the character column.

@@ -4,8 +4,8 @@
 #include "reader_fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    binquelm::fuzz::ReadAllLines<binquelm::StdHexReader>(
-        data, size, [](const binquelm::StdHexReader& reader) {
+    binquelm::fuzz::ReadAllLines<binquelm::HexDumpReader>(
+        data, size, [](const binquelm::HexDumpReader& reader) {
             if (reader.extent() > binquelm::kMemoryImageSize) std::abort();
             return reader.extent();
         });
