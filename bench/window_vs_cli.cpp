@@ -89,8 +89,8 @@ double TimeWindow(const fs::path& input, const fs::path& output) {
 double TimeEngine(const fs::path& input, const fs::path& output) {
     binquelm::ConversionJob job;
     job.direction = binquelm::direction::kBinToQuelmHex;
-    job.inputPath = input.string();
-    job.outputPath = output.string();
+    job.input_path = input.string();
+    job.output_path = output.string();
     const auto start = Clock::now();
     binquelm::RunConversion(job);
     return Seconds(Clock::now() - start);

@@ -11,8 +11,8 @@ namespace {
 
 ConversionJob JobReading(const std::string& path) {
     ConversionJob job;
-    job.inputPath = path;
-    job.inputIsStandardInput = path == kStandardStream;
+    job.input_path = path;
+    job.input_is_standard_input = path == kStandardStream;
     return job;
 }
 

@@ -20,7 +20,7 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 ConversionCheck::ConversionCheck(ConversionJob& job, bool strict)
-    : input_(InputName(job)), read_again_(!job.inputIsStandardInput && IsFile(job.inputPath)) {
+    : input_(InputName(job)), read_again_(!job.input_is_standard_input && IsFile(job.input_path)) {
     if (job.direction != direction::kQuelmHexToBin && job.direction != direction::kStdHexToBin)
         return;
     job.watch =

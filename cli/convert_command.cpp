@@ -149,13 +149,13 @@ void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segme
 // Opening a named pipe waits for the program at its other end; a person at a terminal is told.
 void SayWhenWaitingForPipes(const binquelm::ConversionJob& job) {
     if (!binquelm::console::StandardErrorIsTerminal()) return;
-    if (!job.inputIsStandardInput && binquelm::IsNamedPipe(job.inputPath)) {
+    if (!job.input_is_standard_input && binquelm::IsNamedPipe(job.input_path)) {
         PrintError("binquelm-cli: waiting for a program to write to the named pipe " +
-                   job.inputPath + " ...");
+                   job.input_path + " ...");
     }
-    if (!job.outputIsStandardOutput && binquelm::IsNamedPipe(job.outputPath)) {
+    if (!job.output_is_standard_output && binquelm::IsNamedPipe(job.output_path)) {
         PrintError("binquelm-cli: waiting for a program to read from the named pipe " +
-                   job.outputPath + " ...");
+                   job.output_path + " ...");
     }
 }
 
@@ -175,9 +175,9 @@ int RunConvert(std::vector<std::string>& arguments) {
     bool verbose = false;
     bool strict = false;
     app.add_option("DIRECTION", direction_word, "One of: " + DirectionChoices())->required();
-    app.add_option("INPUT", job.inputPath, "The file to convert, or - for standard input")
+    app.add_option("INPUT", job.input_path, "The file to convert, or - for standard input")
         ->required();
-    app.add_option("OUTPUT", job.outputPath,
+    app.add_option("OUTPUT", job.output_path,
                    "The file to write (replaced), or - for standard output")
         ->required();
     app.add_flag("--keep-segment-ff", keep_segment_ff,
@@ -204,9 +204,9 @@ int RunConvert(std::vector<std::string>& arguments) {
     }
     job.direction = *direction;
     job.options.OmitFFAtSegmentEnd = !keep_segment_ff;
-    job.inputIsStandardInput = job.inputPath == kStandardStream;
-    job.outputIsStandardOutput = job.outputPath == kStandardStream;
-    job.mayWaitForNamedPipes = true;
+    job.input_is_standard_input = job.input_path == kStandardStream;
+    job.output_is_standard_output = job.output_path == kStandardStream;
+    job.may_wait_for_named_pipes = true;
 
     if (const auto check = binquelm::CheckJob(job); check != binquelm::JobCheck::kComplete) {
         PrintError(IncompleteJobMessage(check, job));
@@ -220,7 +220,7 @@ int RunConvert(std::vector<std::string>& arguments) {
     if (verbose) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
-        const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
+        const auto size = job.input_is_standard_input ? std::nullopt : SizeOfFile(job.input_path);
         // A binary input of unknown size shows no per cent; its bytes read are shown instead.
         if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
         job.status = &terminal_line.emplace(size, job.inputBytesRead);

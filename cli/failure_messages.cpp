@@ -58,11 +58,11 @@ bool IsDirectory(const std::string& path) {
 }  // namespace
 
 std::string InputName(const ConversionJob& job) {
-    return job.inputIsStandardInput ? "standard input" : job.inputPath;
+    return job.input_is_standard_input ? "standard input" : job.input_path;
 }
 
 std::string OutputName(const ConversionJob& job) {
-    return job.outputIsStandardOutput ? "standard output" : job.outputPath;
+    return job.output_is_standard_output ? "standard output" : job.output_path;
 }
 
 std::string FailureMessage(const ConversionError& failure, const ConversionJob& job) {
@@ -79,7 +79,8 @@ std::string FailureMessage(const ConversionError& failure, const ConversionJob& 
     std::string message =
         kProgram + std::string("cannot ") + Verb(io->operation()) + " " + file + ": " + text;
     const char* reason = Reason(io->code());
-    if (io->operation() == IoOperation::kCreate && !job.outputIsStandardOutput && IsDirectory(file))
+    if (io->operation() == IoOperation::kCreate && !job.output_is_standard_output &&
+        IsDirectory(file))
         reason = "it is a directory";
     if (reason != nullptr) message += std::string(" (") + reason + ")";
     return message;
@@ -92,8 +93,8 @@ std::string IncompleteJobMessage(JobCheck check, const ConversionJob& job) {
         case JobCheck::kNoOutputPath:
             return kProgram + std::string("the output path is empty");
         case JobCheck::kNoInputFile:
-            return kProgram + std::string("no input file at ") + job.inputPath + " (" +
-                   NoInputFileReason(job.inputPath) + ")";
+            return kProgram + std::string("no input file at ") + job.input_path + " (" +
+                   NoInputFileReason(job.input_path) + ")";
         default:
             return kProgram + std::string("no direction chosen");
     }

@@ -47,8 +47,8 @@ TEST(RunConversion, RunsWithoutAStatusLine) {
     testing::WriteFile(dir / "in.bin", "A");
     ConversionJob job;
     job.direction = direction::kBinToQuelmHex;
-    job.inputPath = dir / "in.bin";
-    job.outputPath = dir / "out.hex";
+    job.input_path = dir / "in.bin";
+    job.output_path = dir / "out.hex";
     RunConversion(job);
     EXPECT_EQ(testing::ReadText(dir / "out.hex"),
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));

@@ -64,7 +64,7 @@ TEST(Streams, ANamedPipeIsReadUntilItEndsWithoutPerCent) {
 
         RecordingStatusLine from_fifo;
         auto job = testing::MakeJob(direction, dir / "fifo", dir / "out", from_fifo);
-        job.mayWaitForNamedPipes = true;
+        job.may_wait_for_named_pipes = true;
         // With no per cent, the bytes read are all there is to show of its progress.
         std::atomic<std::uint64_t> bytes_read{0};
         job.inputBytesRead = &bytes_read;
@@ -97,7 +97,7 @@ TEST(Streams, AStreamPastTheQuelmHexLimitFailsAndKeepsWhatWasConverted) {
 
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     auto job = testing::MakeJob(direction::kBinToQuelmHex, dir / "fifo", dir / "out", status);
-    job.mayWaitForNamedPipes = true;
+    job.may_wait_for_named_pipes = true;
     std::string failure;
     {
         DelayedFifoWriter writer(dir / "fifo", content);
@@ -140,10 +140,10 @@ TEST(Streams, TheWindowsJobRefusesANamedPipeWithoutWaiting) {
 TEST(Streams, StandardInputNeedsNoPath) {
     ConversionJob job;
     job.direction = direction::kBinToQuelmHex;
-    job.inputPath = "-";
-    job.outputPath = "out.hex";
+    job.input_path = "-";
+    job.output_path = "out.hex";
     EXPECT_EQ(CheckJob(job), JobCheck::kNoInputFile);  // "-" is a file name of its own
-    job.inputIsStandardInput = true;
+    job.input_is_standard_input = true;
     EXPECT_EQ(CheckJob(job), JobCheck::kComplete);
 }
 

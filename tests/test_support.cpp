@@ -88,8 +88,8 @@ ConversionJob MakeJob(ConversionDirection direction, const std::string& input,
                       const std::string& output, StatusLine& status, CompressionOptions options) {
     ConversionJob job;
     job.direction = direction;
-    job.inputPath = input;
-    job.outputPath = output;
+    job.input_path = input;
+    job.output_path = output;
     job.options = options;
     job.status = &status;
     return job;

@@ -116,8 +116,8 @@ void TForm1::SpeedButton2Click() {
 void TForm1::Button3Click() {
     binquelm::ConversionJob job;
     job.direction = RadioGroup1->ItemIndex();
-    job.inputPath = Edit1->Text();
-    job.outputPath = Edit2->Text();
+    job.input_path = Edit1->Text();
+    job.output_path = Edit2->Text();
     job.options.OmitFFAtSegmentEnd = Form2->CheckBox1->Checked();
     job.options.OmitFFAtLineEnd = Form2->CheckBox2->Checked();
     job.status = Label3;
@@ -129,7 +129,7 @@ void TForm1::Button3Click() {
     binquelm::RunConversion(job);
     if (watch && !watch->findings.empty()) {
         vcl::Application->ShowWarning(
-            watch->findings.ConversionWarning(job.inputPath, /*read_again=*/true) + ".");
+            watch->findings.ConversionWarning(job.input_path, /*read_again=*/true) + ".");
     }
 }
 

@@ -25,14 +25,14 @@ void Read(ContentKind kind, ConversionJob& job, ReadWatch& watch) {
 
 void ReadTextWithCheck(ContentKind kind, const std::string& path, ReadWatch& watch) {
     ConversionJob job;
-    job.inputPath = path;
+    job.input_path = path;
     Read(kind, job, watch);
 }
 
 void ReadTextWithCheck(ContentKind kind, StartedInput input, ReadWatch& watch) {
     ConversionJob job;
-    job.inputPath = input.file.path();
-    job.startedInput = &input;
+    job.input_path = input.file.path();
+    job.started_input = &input;
     Read(kind, job, watch);
 }
 

@@ -22,20 +22,20 @@ void SetLargestQuelmHexInput(std::uint64_t bytes) {
 }
 
 NativeFile OpenJobInput(const ConversionJob& job) {
-    NativeFile input = job.inputIsStandardInput ? NativeFile::StandardInput()
-                                                : NativeFile::OpenInput(job.inputPath);
+    NativeFile input = job.input_is_standard_input ? NativeFile::StandardInput()
+                                                   : NativeFile::OpenInput(job.input_path);
     input.CountReadsIn(job.inputBytesRead);
     return input;
 }
 
 TextInputFile OpenJobTextInput(const ConversionJob& job) {
-    if (job.startedInput != nullptr) return TextInputFile(std::move(*job.startedInput));
+    if (job.started_input != nullptr) return TextInputFile(std::move(*job.started_input));
     return TextInputFile(OpenJobInput(job));
 }
 
 NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input) {
-    return job.outputIsStandardOutput ? NativeFile::StandardOutput(input)
-                                      : NativeFile::CreateOutput(job.outputPath, kind, input);
+    return job.output_is_standard_output ? NativeFile::StandardOutput(input)
+                                         : NativeFile::CreateOutput(job.output_path, kind, input);
 }
 
 std::optional<BinaryOutputFile> CreateOutputBeforeRead(const ConversionJob& job,
@@ -72,18 +72,19 @@ Converter ConverterFor(ConversionDirection direction) {
 
 JobCheck CheckJob(const ConversionJob& job) {
     if (job.direction == direction::kNone) return JobCheck::kNoDirection;
-    if (job.inputPath.empty() && !job.inputIsStandardInput) return JobCheck::kNoInputPath;
-    if (job.outputPath.empty() && !job.outputIsStandardOutput) return JobCheck::kNoOutputPath;
-    if (!job.inputIsStandardInput && !InputFileExists(job.inputPath)) {
+    if (job.input_path.empty() && !job.input_is_standard_input) return JobCheck::kNoInputPath;
+    if (job.output_path.empty() && !job.output_is_standard_output) return JobCheck::kNoOutputPath;
+    if (!job.input_is_standard_input && !InputFileExists(job.input_path)) {
         return JobCheck::kNoInputFile;
     }
     return JobCheck::kComplete;
 }
 
 void RefuseNamedPipes(const ConversionJob& job) {
-    if (job.mayWaitForNamedPipes) return;
-    for (const auto& [path, standard] : {std::pair{&job.inputPath, job.inputIsStandardInput},
-                                         std::pair{&job.outputPath, job.outputIsStandardOutput}}) {
+    if (job.may_wait_for_named_pipes) return;
+    for (const auto& [path, standard] :
+         {std::pair{&job.input_path, job.input_is_standard_input},
+          std::pair{&job.output_path, job.output_is_standard_output}}) {
         if (!standard && IsNamedPipe(*path)) {
             throw ConversionError(*path +
                                   " is a named pipe (FIFO): opening it would wait for the program "

@@ -31,22 +31,22 @@ struct CompressionOptions {
 
 struct ConversionJob {
     ConversionDirection direction = direction::kNone;
-    std::string inputPath;
-    std::string outputPath;
+    std::string input_path;
+    std::string output_path;
     CompressionOptions options;
     StatusLine* status = nullptr;  // none: the conversion reports nowhere
 
     // The command line's "-": standard input or output instead of the named file.
-    bool inputIsStandardInput = false;
-    bool outputIsStandardOutput = false;
+    bool input_is_standard_input = false;
+    bool output_is_standard_output = false;
     // Whether a named pipe (FIFO) may be opened, which waits for the program at its other end.
     // The command line waits, as Unix tools do; a window would freeze, so it refuses one.
-    bool mayWaitForNamedPipes = false;
+    bool may_wait_for_named_pipes = false;
     // The text-to-binary directions check their text as they read it when one is given.
     ReadWatch* watch = nullptr;
     // An input opened already, its start read to tell what it is (check, info, compare): the
     // text-to-binary directions read on from it instead of opening the input path.
-    StartedInput* startedInput = nullptr;
+    StartedInput* started_input = nullptr;
     // Counts the input's bytes as they are read, for progress shown by another thread: a stream
     // has no size, so its converter shows no per cent.
     std::atomic<std::uint64_t>* inputBytesRead = nullptr;
