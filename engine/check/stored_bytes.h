@@ -29,7 +29,7 @@ class StoredBytes {
     // Marks count bytes from first (all within the image) as stored.
     Overlap Mark(std::int64_t first, std::int64_t count) {
         // Inline for the common line: its bytes fall in one word and land on bytes not stored
-        // before (callgrind: 51 instructions a line out of line, with the overlap worked out).
+        // before (callgrind of check: bench/NOTES.md).
         constexpr std::uint64_t kBits = kWordBits;
         const auto at = static_cast<std::uint64_t>(first);
         const auto bits = static_cast<std::uint64_t>(count);

@@ -70,7 +70,7 @@ constexpr std::uint8_t IntelHexChecksum(std::uint32_t byte_sum) {
     return static_cast<std::uint8_t>(0x100 - (byte_sum & 0xFF));
 }
 
-// Both digits in one two-byte copy (callgrind: 3.0 instead of 3.4 instructions a byte).
+// Both digits in one two-byte copy (BM_HexDumpWriter_WriteLine; bench/NOTES.md).
 inline char* AppendHexPair(char* out, std::uint8_t byte) {
     static_assert(sizeof(HexPair) == 2);
     std::memcpy(out, &kHexPairs[byte], 2);
@@ -78,7 +78,7 @@ inline char* AppendHexPair(char* out, std::uint8_t byte) {
 }
 
 // Eight digits for four bytes, computed in one 64-bit word: as fast as four AppendHexPair copies
-// in the record writer (engine_benchmarks), with fewer loads.
+// in the record writer, with fewer loads (BM_QuelmHexWriter_WriteBlock).
 inline char* AppendHexQuad(char* out, const std::uint8_t* bytes) {
     std::uint32_t quad;
     std::memcpy(&quad, bytes, 4);

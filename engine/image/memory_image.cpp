@@ -10,8 +10,7 @@ namespace {
 
 #if defined(__linux__)
 // Aligned to its own size, so that the kernel can back the whole image with one huge page:
-// filling it then takes one page fault instead of 512 (perf stat: 617 faults for reading a
-// dump back before, 112 after).
+// filling it then takes one page fault instead of 512 (page faults of dump-to-bin: bench/NOTES.md).
 constexpr std::size_t kImageAlignment = kMemoryImageSize;
 #else
 // Windows object files align to 8 KiB at most.

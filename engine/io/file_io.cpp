@@ -91,9 +91,8 @@ bool IsLineSpecial(char c) {
 
 // The first LF, CR or Ctrl-Z in [from, to), or to. All three are control characters, which text
 // rarely holds otherwise, so a block of bytes at a time is tested for any byte below 0x20 and only
-// a hit is looked at closely. With SSE2, sixteen bytes take a few instructions (callgrind, reading
-// a 2 MiB image's dump back: 77.1 million instructions in all, against 84.7 million with the
-// 64-bit words); elsewhere two 64-bit words do (1.5 instead of 7 instructions a character).
+// a hit is looked at closely: sixteen bytes at a time with SSE2, two 64-bit words elsewhere
+// (BM_TextInputFile_ReadLine_Dump; bench/NOTES.md).
 const char* FindLineSpecial(const char* from, const char* to) {
     constexpr std::size_t kBlock = 16;
 #if defined(__SSE2__)
@@ -259,7 +258,7 @@ bool TextInputFile::ReadLine(LineSink& sink) {
         if (wanted && !piece.empty()) wanted = sink.Take(piece);
         if (special == kCarriageReturn) {
             // The usual line end, CR LF, taken at once rather than by a second scan for the LF
-            // (callgrind: 50 instructions fewer a dump line).
+            // (callgrind of dump-to-bin: bench/NOTES.md).
             if (begin_ < end_ && data[begin_] == kLineFeed) {
                 ++begin_;
                 return true;

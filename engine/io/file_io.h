@@ -147,7 +147,7 @@ class TextInputFile {
     bool Fill();
     void SkipRestOfLine();
     // ReadLine of a line straddling a refill, or holding a CR to drop or a Ctrl-Z: out of line,
-    // so that the common case keeps its registers (callgrind: 6 instructions a line fewer).
+    // so that the common case keeps its registers (BM_TextInputFile_ReadLine_QuelmHex).
     [[gnu::noinline]] bool CollectLine(std::string_view& line, std::size_t max_chars,
                                        LineSink* rest);
 

@@ -66,8 +66,7 @@ bool IsWriterColumnOnePairAtATime(std::string_view after_colon) {
 
 // pairs_read: the reader took the sixteen pairs from the writer's places, so they are digits
 // and only the separators between them are left to look at: sixteen places at a time
-// (callgrind, dump-to-bin of a 2 MiB image: 127.9M instructions with every place looked at
-// sixteen at a time, 120.8M with only the separators).
+// (callgrind of dump-to-bin with a check: bench/NOTES.md).
 bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
 #if defined(__SSE2__)
     if (!pairs_read) return IsWriterColumnOnePairAtATime(after_colon);
@@ -107,7 +106,7 @@ bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
 }
 
 // The common address: up to eight digits with nothing around them, a plain address at a glance
-// (callgrind, dump-to-bin of a 2 MiB image: 120.8M instructions trimming every address, 117.7M).
+// (callgrind of dump-to-bin with a check: bench/NOTES.md).
 bool IsBareAddress(std::string_view text) {
     if (text.empty() || text.size() > 8) return false;
     int digits = 0;

@@ -46,7 +46,7 @@ class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
     static constexpr std::size_t kKeptChars = 256;
 
     void EndLine() {
-        // Inline, as the head is soon full (callgrind: 21 instructions a line as a call).
+        // Inline, as the head is soon full (callgrind of check: bench/NOTES.md).
         if (head_.size() < kSniffBytes) [[unlikely]]
             KeepHead();
         kept_size_ = 0;
@@ -57,8 +57,8 @@ class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
     // Longer than what is kept of it: shape_ takes it as it comes.
     bool LongLine() const { return kept_size_ == kKeptChars; }
     // A line longer than what is kept of it is judged as it comes, from where the kept part
-    // ends (starts: piece comes right after it). Out of line, as few lines are long (callgrind:
-    // 14 instructions a line inline).
+    // ends (starts: piece comes right after it). Out of line, as few lines are long (callgrind
+    // of check: bench/NOTES.md).
     [[gnu::noinline]] bool TakePastKept(std::string_view piece, bool starts);
     // The shape of the whole line, once it has ended.
     const DumpLineShape& Shape();

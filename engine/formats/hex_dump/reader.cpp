@@ -76,9 +76,9 @@ bool HexDumpReader::TakeWriterLayout(const char* from, const char* to) {
     if (static_cast<std::size_t>(to - from) < kPairsEndAfterColon) return false;
 
     // The sifted characters are the pairs' when every separator is sifted out and every pair
-    // holds two digits. Looked at in their places instead of sifted one by one (callgrind: 221
-    // instead of 563 instructions a line). An early return at the first misfit, rather than
-    // the checks gathered in one value, which GCC vectorises through the stack (287 a line).
+    // holds two digits. Looked at in their places instead of sifted one by one, with an early
+    // return at the first misfit rather than the checks gathered in one value, which GCC
+    // vectorises through the stack (BM_HexDumpReader_ReadLine; bench/NOTES.md).
     if (IsKept(from[0]) || IsKept(from[1])) return false;
     const char* pair = from + kPairsAfterColon;
     for (int k = 0; k < kLineBytes; ++k, pair += kPairStride) {
@@ -96,7 +96,7 @@ bool HexDumpReader::TakeWriterLayout(const char* from, const char* to) {
 bool HexDumpReader::SiftBytes(const char* from, const char* to) {
     // In runs that cannot overfill the array, each character is stored and counted only if kept:
     // no branch on what it is. The count is a local, which the stores of digit values cannot
-    // alias (callgrind: 9 instead of 12 instructions a character).
+    // alias (BM_HexDumpReader_ReadLine/other_layout:1; bench/NOTES.md).
     std::size_t count = sifted_count_;
     std::int8_t* const sifted = sifted_.data();
     while (count < kSiftedChars && from < to) {

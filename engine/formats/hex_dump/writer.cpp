@@ -62,8 +62,8 @@ void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::ui
     output_.EndLine(out);
 }
 
-// The common line, built in the output's buffer over a copy of its frame (callgrind: 131 instead
-// of 268 instructions a line).
+// The common line, built in the output's buffer over a copy of its frame
+// (BM_HexDumpWriter_WriteLine; bench/NOTES.md).
 void HexDumpWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
     char* const line = output_.BeginLine(kFullLineChars);
     std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());

@@ -43,7 +43,7 @@ struct LoadReport {
     bool outside_image = false;        // some data lies outside [base, base + 2 MiB)
     // Intel HEX 03 (CS * 16 + IP) or 05, S7/S8/S9, the ELF entry point.
     std::optional<std::uint64_t> start_address;
-    std::string start_text;           // as info shows it: "0x08000131", "CS:IP 0000:0100"
+    std::string start_text;             // as info shows it: "0x08000131", "CS:IP 0000:0100"
     std::optional<std::string> header;  // the S0 record's text
     std::vector<LoadedSection> sections;
     std::vector<LoadFault> faults;  // errors and warnings, in the order of the file

@@ -84,16 +84,14 @@ struct PairSums {
     }
 };
 
-// Sixteen characters at a time (callgrind: about 155 instructions a record of 16 bytes instead
-// of 320 a pair at a time).
+// Sixteen characters at a time rather than a pair at a time (callgrind of check: bench/NOTES.md).
 bool DigitsSumToZero(std::string_view pairs) {
     constexpr std::size_t kBlock = 16;
     PairSums sums;
     if (pairs.size() >= kBlock && pairs.size() % 2 == 0) {
         // Straight from the line, the last block overlapping the one before it, its lanes
-        // already counted turned into '0's: no copy on the stack (callgrind: 159 instructions
-        // a record of 16 bytes with it, 155 without; adding up the data digits in the reader
-        // instead, 3 to 5 more a byte there, saved nothing).
+        // already counted turned into '0's: no copy on the stack (callgrind of check:
+        // bench/NOTES.md).
         alignas(16) static constexpr std::uint8_t kKeep[2 * kBlock] = {
             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
             0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,

@@ -91,7 +91,7 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
                                              std::int32_t count);
     void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
     void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address) {
-        // Inline up to what is found (callgrind: 45 instructions a line as a call).
+        // Inline up to what is found (callgrind of check: bench/NOTES.md).
         if (count <= 0) return;
         const StoredBytes::Overlap overlap = watch_.stored.Mark(address, count);
         if (overlap.count != 0) [[unlikely]]
@@ -100,7 +100,7 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number,
                                          const StoredBytes::Overlap& overlap);
     void KeepForSniffing(std::string_view line) {
-        // Inline, as the head is soon full (callgrind: 18 instructions a line as a call).
+        // Inline, as the head is soon full (callgrind of check: bench/NOTES.md).
         if (head_.size() < kSniffBytes) [[unlikely]]
             KeepHead(line);
     }

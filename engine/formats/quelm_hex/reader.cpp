@@ -34,8 +34,7 @@ std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
             data[k] =
                 static_cast<std::uint8_t>(HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]));
             // Keeps GCC from vectorising the look-ups into gathers through the stack, which
-            // stall on store forwarding: perf counted 505 samples for converting a 2 MiB image
-            // with them, 268 without (9 plain instructions a byte).
+            // stall on store forwarding (BM_QuelmHexReader_ReadLine; bench/NOTES.md).
             asm("");
         }
         return;

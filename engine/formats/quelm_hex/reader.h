@@ -53,8 +53,7 @@ class QuelmHexReader {
     // matter. Throws ConversionError for data outside the image.
     void ReadLine(std::string_view line) {
         // Two copies of the same reading: the one without an observer makes no calls, which
-        // keeps registers free for the line (callgrind: 8 instructions a line fewer than one
-        // copy that asks at each step).
+        // keeps registers free for the line (callgrind of quelm-to-bin: bench/NOTES.md).
         if (observer_ != nullptr) [[unlikely]] {
             ReadObserved(line);
         } else {

@@ -20,8 +20,7 @@ std::size_t TrimErased(std::span<const std::uint8_t> block, std::size_t begin, s
 }
 
 // The same for a whole block, whose trailing run may be all of it (erased flash): stepped over
-// eight bytes at a time (callgrind: 8 million instructions fewer on 8 MiB of the bench's flash
-// image).
+// eight bytes at a time (callgrind of bin-to-quelm: bench/NOTES.md).
 std::size_t TrimErasedBlock(std::span<const std::uint8_t> block) {
     constexpr std::size_t kWord = 8;
     constexpr std::uint64_t kErasedWord = EveryByte(kErased);
@@ -97,7 +96,7 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
 }
 
 // :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
-// and type are fixed (callgrind: 113 instead of 153 instructions a record).
+// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md).
 void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
     constexpr std::uint8_t kCount = kLineBytes;
     constexpr std::string_view kHead = ":10";  // the colon and the count
