@@ -69,7 +69,7 @@ Column ReadColumn(std::string_view after_colon) {
             ++digits;
         if (digits == 0 || digits % 2 != 0) break;
         const auto bytes = static_cast<int>(digits / 2);
-        const int taken = std::min(bytes, hex_dump::kLineBytes - column.held);
+        const int taken = std::min(bytes, binquelm::hex_dump::kLineBytes - column.held);
         column.held += taken;
         column.extra += static_cast<std::uint64_t>(bytes - taken);
         at += digits;

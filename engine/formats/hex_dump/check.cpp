@@ -28,9 +28,6 @@ const Kind kAddressText{"line's address is not read as written",
                         "lines' addresses are not read as written"};
 const Kind kBelowZero{"line has bytes below address 0, which are dropped",
                       "lines have bytes below address 0, which are dropped"};
-const Kind kOverlap{"line overwrites bytes an earlier line stored",
-                    "lines overwrite bytes earlier lines stored"};
-const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
 const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
 
 using namespace hex_dump;
@@ -118,7 +115,7 @@ bool IsBareAddress(std::string_view text) {
 }  // namespace
 
 HexDumpCheck::HexDumpCheck(ReadWatch& watch, HexDumpReader& reader)
-    : watch_(watch), reader_(reader) {
+    : TextCheck(watch), reader_(reader) {
     reader_.Watch(this);
 }
 
@@ -151,11 +148,6 @@ const DumpLineShape& HexDumpCheck::Shape() {
     }
     shape_.Finish();
     return shape_;
-}
-
-void HexDumpCheck::KeepHead() {
-    head_ += Line();
-    head_ += '\n';
 }
 
 void HexDumpCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
@@ -220,34 +212,18 @@ void HexDumpCheck::OnStored(std::uint64_t line_number, std::int32_t address,
     const std::int64_t first = std::max<std::int64_t>(address, 0);
     const std::int64_t end = std::int64_t{address} + kLineBytes;
     if (end > first) {
-        const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
-        if (overlap.count > 0) {
-            watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
-        }
+        MarkStored(line_number, first, end - first);
     }
     EndLine();
 }
 
-void HexDumpCheck::Refused(const DataOutsideImage& refusal) {
-    watch_.refused = true;
-    watch_.findings.Add(kOutside, refusal.line(), [&] {
-        return refusal.reason() + ": the conversion refuses the file here";
-    });
-}
-
 void HexDumpCheck::Finish(std::size_t output_length) {
     if (watch_.findings.empty()) return;
-    const Sniff sniff = SniffContent(head_);
-    if (sniff.kind == ContentKind::kHexDump || sniff.kind == ContentKind::kEmpty ||
-        sniff.kind == ContentKind::kOtherText)
-        return;
-    const std::uint64_t stored = watch_.stored.Count();
-    watch_.findings.ReplaceAll(
-        kNotDump, 0,
-        "seems to be " + std::string(DescribeContent(sniff.kind)) +
-            ", which the hex dump read does not take as meant: converting it stores " +
-            CountText(stored, "byte", "bytes") + " and writes " + std::to_string(output_length) +
-            " bytes");
+    const Sniff sniff = SniffHead();
+    if (IsOtherKind(sniff, ContentKind::kHexDump)) {
+        ReplaceByOtherKind(kNotDump, sniff, ", which the hex dump read does not take as meant",
+                           output_length);
+    }
 }
 
 }  // namespace binquelm

@@ -9,6 +9,7 @@
 
 #include "check/read_watch.h"
 #include "check/sniffing.h"
+#include "check/text_check.h"
 #include "formats/hex_dump/line_shape.h"
 #include "formats/hex_dump/reader.h"
 #include "image/image_bounds.h"
@@ -25,7 +26,7 @@ namespace binquelm {
 // The converter hands the text's lines to this check instead of to the reader; it passes each
 // piece on to the reader and keeps the start of the line for itself, which is the whole of most
 // lines. A longer line is judged as it comes (DumpLineShape), so that it is judged whole too.
-class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
+class HexDumpCheck final : public TextCheck, public HexDumpReader::Observer, public LineSink {
   public:
     HexDumpCheck(ReadWatch& watch, HexDumpReader& reader);
 
@@ -35,8 +36,6 @@ class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
                   std::span<const std::uint8_t, hex_dump::kLineBytes> bytes,
                   bool pairs_read) override;
 
-    // The reader refused a line: the conversion stops there.
-    void Refused(const DataOutsideImage& refusal);
     // The text has ended: if what was found says the file is not a hex dump at all, one finding
     // saying what it seems to be instead (text of no kind keeps its line findings).
     void Finish(std::size_t output_length);
@@ -46,13 +45,10 @@ class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
     static constexpr std::size_t kKeptChars = 256;
 
     void EndLine() {
-        // Inline, as the head is soon full (callgrind of check: bench/NOTES.md).
-        if (head_.size() < kSniffBytes) [[unlikely]]
-            KeepHead();
+        KeepForSniffing(Line());
         kept_size_ = 0;
         reader_wants_ = true;
     }
-    void KeepHead();
     std::string_view Line() const { return {kept_.data(), kept_size_}; }
     // Longer than what is kept of it: shape_ takes it as it comes.
     bool LongLine() const { return kept_size_ == kKeptChars; }
@@ -63,14 +59,12 @@ class HexDumpCheck final : public HexDumpReader::Observer, public LineSink {
     // The shape of the whole line, once it has ended.
     const DumpLineShape& Shape();
 
-    ReadWatch& watch_;
     HexDumpReader& reader_;
     bool reader_wants_ = true;
     std::array<char, kKeptChars> kept_;  // the start of the line being read
     std::size_t kept_size_ = 0;
     bool shape_wants_ = false;
     DumpLineShape shape_;
-    std::string head_;  // the first lines, to tell what the file is
 };
 
 }  // namespace binquelm

@@ -33,9 +33,6 @@ const Kind kNoColon{"line has no leading colon", "lines have no leading colon"};
 const Kind kAfterEnd{"line with data comes after the end-of-file record",
                      "lines with data come after the end-of-file record"};
 const Kind kNoEnd{"has no end-of-file record", "files have no end-of-file record"};
-const Kind kOverlap{"line overwrites bytes an earlier line stored",
-                    "lines overwrite bytes earlier lines stored"};
-const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
 const Kind kBom{"starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
 const Kind kNotQuelmHex{"is not Quelm hex", "files are not Quelm hex"};
 
@@ -327,15 +324,6 @@ void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view li
     });
 }
 
-void QuelmHexCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
-    watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
-}
-
-void QuelmHexCheck::KeepHead(std::string_view line) {
-    head_.append(line);
-    head_ += '\n';
-}
-
 void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
                               std::int32_t segment) {
     const Rest::Judging judging{rest_};
@@ -393,14 +381,7 @@ void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, s
                                 [&] { return TypeText(line, type, count, address); });
         }
     }
-    MarkStored(line_number, count, address);
-}
-
-void QuelmHexCheck::Refused(const DataOutsideImage& refusal) {
-    watch_.refused = true;
-    watch_.findings.Add(kOutside, refusal.line(), [&] {
-        return refusal.reason() + ": the conversion refuses the file here";
-    });
+    if (count > 0) MarkStored(line_number, address, count);
 }
 
 void QuelmHexCheck::Finish(std::size_t output_length) {
@@ -409,16 +390,9 @@ void QuelmHexCheck::Finish(std::size_t output_length) {
                             [] { return std::string("no end-of-file record (:00000001FF)"); });
     }
     if (watch_.findings.empty()) return;
-    const Sniff sniff = SniffContent(head_);
-    if (sniff.kind != ContentKind::kQuelmHex && sniff.kind != ContentKind::kEmpty &&
-        sniff.kind != ContentKind::kOtherText) {
-        const std::uint64_t stored = watch_.stored.Count();
-        watch_.findings.ReplaceAll(kNotQuelmHex, 0,
-                                   "seems to be " + std::string(DescribeContent(sniff.kind)) +
-                                       ", not Quelm hex: converting it stores " +
-                                       CountText(stored, "byte", "bytes") + " and writes " +
-                                       std::to_string(output_length) + " bytes" +
-                                       (stored == 0 ? " of 0xFF" : ""));
+    const Sniff sniff = SniffHead();
+    if (IsOtherKind(sniff, ContentKind::kQuelmHex)) {
+        ReplaceByOtherKind(kNotQuelmHex, sniff, ", not Quelm hex", output_length, " of 0xFF");
         return;
     }
     if (sniff.utf8_bom) {

@@ -7,6 +7,7 @@
 
 #include "check/read_watch.h"
 #include "check/sniffing.h"
+#include "check/text_check.h"
 #include "formats/quelm_hex/reader.h"
 #include "image/image_bounds.h"
 #include "io/line_sink.h"
@@ -18,14 +19,14 @@ namespace binquelm {
 // types other than 00, 01 and 04, extended addresses above 00FF, counts above 16, records cut
 // short or going on after their checksum, characters that are not digits, missing colons, data
 // after the end-of-file record or none at all, and bytes stored twice.
-class QuelmHexCheck final : public QuelmHexReader::Observer {
+class QuelmHexCheck final : public TextCheck, public QuelmHexReader::Observer {
   public:
     // How much of each line the converter keeps while checking: a record of 16 bytes with its
     // checksum, and enough beyond it to see what follows. Of the rest of a longer line, the check
     // is told where it goes on (LineRest), so that every line is judged whole.
     static constexpr std::size_t kCharsRead = 80;
 
-    explicit QuelmHexCheck(ReadWatch& watch) : watch_(watch) {}
+    explicit QuelmHexCheck(ReadWatch& watch) : TextCheck(watch) {}
 
     // Takes what follows the kept characters of each line read, until the line is judged.
     LineSink& LineRest() { return rest_; }
@@ -35,8 +36,6 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     void OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
                   std::int64_t address) override;
 
-    // The reader refused a line: the conversion stops there.
-    void Refused(const DataOutsideImage& refusal);
     // The text has ended: what is missing at its end, and, if what was found says the file is
     // not Quelm hex at all, one finding saying what it seems to be instead.
     void Finish(std::size_t output_length);
@@ -90,26 +89,9 @@ class QuelmHexCheck final : public QuelmHexReader::Observer {
     [[gnu::noinline]] bool ReportRecordShape(std::uint64_t line_number, std::string_view line,
                                              std::int32_t count);
     void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
-    void MarkStored(std::uint64_t line_number, std::int32_t count, std::int64_t address) {
-        // Inline up to what is found (callgrind of check: bench/NOTES.md).
-        if (count <= 0) return;
-        const StoredBytes::Overlap overlap = watch_.stored.Mark(address, count);
-        if (overlap.count != 0) [[unlikely]]
-            ReportOverlap(line_number, overlap);
-    }
-    [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number,
-                                         const StoredBytes::Overlap& overlap);
-    void KeepForSniffing(std::string_view line) {
-        // Inline, as the head is soon full (callgrind of check: bench/NOTES.md).
-        if (head_.size() < kSniffBytes) [[unlikely]]
-            KeepHead(line);
-    }
-    void KeepHead(std::string_view line);
 
-    ReadWatch& watch_;
     Rest rest_;
     std::uint64_t end_record_line_ = 0;
-    std::string head_;  // the first lines, to tell what the file is
 };
 
 }  // namespace binquelm

@@ -1,0 +1,44 @@
+#include "check/text_check.h"
+
+#include "check/finding_texts.h"
+
+namespace binquelm {
+
+namespace {
+
+using Kind = Findings::Kind;
+
+const Kind kOverlap{"line overwrites bytes an earlier line stored",
+                    "lines overwrite bytes earlier lines stored"};
+const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
+
+}  // namespace
+
+void TextCheck::Refused(const DataOutsideImage& refusal) {
+    watch_.refused = true;
+    watch_.findings.Add(kOutside, refusal.line(), [&] {
+        return refusal.reason() + ": the conversion refuses the file here";
+    });
+}
+
+void TextCheck::KeepHead(std::string_view line) {
+    head_ += line;
+    head_ += '\n';
+}
+
+void TextCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
+    watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
+}
+
+void TextCheck::ReplaceByOtherKind(const Kind& kind, const Sniff& sniff, std::string_view says,
+                                   std::size_t output_length, std::string_view tail) {
+    const std::uint64_t stored = watch_.stored.Count();
+    watch_.findings.ReplaceAll(kind, 0,
+                               "seems to be " + std::string(DescribeContent(sniff.kind)) +
+                                   std::string(says) + ": converting it stores " +
+                                   CountText(stored, "byte", "bytes") + " and writes " +
+                                   std::to_string(output_length) + " bytes" +
+                                   (stored == 0 ? std::string(tail) : std::string()));
+}
+
+}  // namespace binquelm
