@@ -21,7 +21,7 @@ inline void CheckText(ContentKind kind, const std::uint8_t* data, std::size_t si
     ReadTextWithCheck(kind, file.path(), watch);
     if (watch.output_length > kMemoryImageSize) std::abort();
     if (watch.refused && watch.findings.empty()) std::abort();
-    if (watch.findings.Summary("fuzz").empty()) std::abort();
+    if (watch.findings.empty() != watch.findings.Summary("fuzz").empty()) std::abort();
     for (const auto& finding : watch.findings.Listed()) {
         if (finding.text.empty() || finding.line > watch.lines) std::abort();
     }

@@ -81,7 +81,7 @@ bool HexDumpReader::TakeWriterLayout(const char* from, const char* to) {
     // vectorises through the stack (BM_HexDumpReader_ReadLine; bench/NOTES.md).
     if (IsKept(from[0]) || IsKept(from[1])) return false;
     const char* pair = from + kPairsAfterColon;
-    for (int k = 0; k < kLineBytes; ++k, pair += kPairStride) {
+    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
         const int high = HexDigitValue(pair[0]);
         const int low = HexDigitValue(pair[1]);
         if ((high | low) < 0 || (k + 1 < kLineBytes && IsKept(pair[2]))) return false;
