@@ -26,7 +26,9 @@ void TextCheck::KeepHead(std::string_view line) {
     head_ += '\n';
 }
 
-void TextCheck::ReportOverlap(std::uint64_t line_number, const StoredBytes::Overlap& overlap) {
+void TextCheck::ReportOverlap(std::uint64_t line_number, std::uint64_t count, std::int64_t first,
+                              std::int64_t last) {
+    const StoredBytes::Overlap overlap{count, first, last};
     watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
 }
 

@@ -23,10 +23,12 @@ class TextCheck {
   protected:
     explicit TextCheck(ReadWatch& watch) : watch_(watch) {}
 
-    // Saves the line while the saved start is short of what sniffing judges by.
+    // Whether the saved start is still short of what sniffing judges by; KeepHead saves a line.
+    bool HeadWanted() const { return head_.size() < kSniffBytes; }
+    [[gnu::noinline]] void KeepHead(std::string_view line);
     void KeepForSniffing(std::string_view line) {
         // Inline, as the start is soon full (callgrind of check: bench/NOTES.md).
-        if (head_.size() < kSniffBytes) [[unlikely]]
+        if (HeadWanted()) [[unlikely]]
             KeepHead(line);
     }
 
@@ -35,7 +37,7 @@ class TextCheck {
         // Inline up to what is found (callgrind of check: bench/NOTES.md).
         const StoredBytes::Overlap overlap = watch_.stored.Mark(first, count);
         if (overlap.count != 0) [[unlikely]]
-            ReportOverlap(line_number, overlap);
+            ReportOverlap(line_number, overlap.count, overlap.first, overlap.last);
     }
 
     // What the saved start seems to be, once the text has ended with findings, and whether that
@@ -53,9 +55,9 @@ class TextCheck {
     ReadWatch& watch_;
 
   private:
-    [[gnu::noinline]] void KeepHead(std::string_view line);
-    [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number,
-                                         const StoredBytes::Overlap& overlap);
+    // The overlap in registers, so that the common line builds none in memory.
+    [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number, std::uint64_t count,
+                                         std::int64_t first, std::int64_t last);
 
     std::string head_;  // the first lines, to tell what the file is
 };

@@ -26,7 +26,7 @@ namespace binquelm {
 // The converter hands the text's lines to this check instead of to the reader; it passes each
 // piece on to the reader and keeps the start of the line for itself, which is the whole of most
 // lines. A longer line is judged as it comes (DumpLineShape), so that it is judged whole too.
-class HexDumpCheck final : public TextCheck, public HexDumpReader::Observer, public LineSink {
+class HexDumpCheck final : public HexDumpReader::Observer, public LineSink, public TextCheck {
   public:
     HexDumpCheck(ReadWatch& watch, HexDumpReader& reader);
 
@@ -45,7 +45,8 @@ class HexDumpCheck final : public TextCheck, public HexDumpReader::Observer, pub
     static constexpr std::size_t kKeptChars = 256;
 
     void EndLine() {
-        KeepForSniffing(Line());
+        if (HeadWanted()) [[unlikely]]
+            KeepHead(Line());
         kept_size_ = 0;
         reader_wants_ = true;
     }

@@ -19,7 +19,7 @@ namespace binquelm {
 // types other than 00, 01 and 04, extended addresses above 00FF, counts above 16, records cut
 // short or going on after their checksum, characters that are not digits, missing colons, data
 // after the end-of-file record or none at all, and bytes stored twice.
-class QuelmHexCheck final : public TextCheck, public QuelmHexReader::Observer {
+class QuelmHexCheck final : public QuelmHexReader::Observer, public TextCheck {
   public:
     // How much of each line the converter keeps while checking: a record of 16 bytes with its
     // checksum, and enough beyond it to see what follows. Of the rest of a longer line, the check
