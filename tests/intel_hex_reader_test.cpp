@@ -190,6 +190,17 @@ TEST(IntelHexReader, ScatteredRangesStayBoundedInNumber) {
     EXPECT_EQ(report.ranges.back().last, 0x08000000u + 9998);
 }
 
+TEST(IntelHexReader, FaultsPastTenThousandAreCountedNotListed) {
+    std::string text;
+    for (int i = 0; i < 10003; ++i)
+        text += "x\n";
+    const LoadReport report = Load(text + ":00000001FF\n");
+    ASSERT_EQ(report.faults.size(), 10001u);
+    EXPECT_EQ(report.faults[9999].line, 10000u);
+    EXPECT_EQ(report.faults.back().text, "3 more faults are not listed");
+    EXPECT_TRUE(report.HasErrors());
+}
+
 TEST(IntelHexReader, ALineOfAnyLengthIsOneFault) {
     const std::string line = ":10000000" + std::string(100000, 'A') + "\n";
     const LoadReport report = Load(line + ":" + std::string(100000, '0') + "x\n:00000001FF\n");

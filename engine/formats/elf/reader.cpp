@@ -59,7 +59,7 @@ class ElfReader {
     }
 
   private:
-    void Fault(std::string text) { report_.faults.push_back({0, "elf", std::move(text), false}); }
+    void Fault(std::string text) { loader_.AddFault({0, "elf", std::move(text), false}); }
 
     std::string OwnerName(std::uint64_t owner) const {
         if (by_segments_) return "program header " + std::to_string(owner - 1);
@@ -93,7 +93,8 @@ class ElfReader {
         if (!size) throw Refusal{"an ELF file must be read at offsets, which a stream cannot be"};
         size_ = *size;
         std::array<std::uint8_t, 64> header{};
-        if (size_ < kIdentSize || (ReadBytes(0, header.data(), kIdentSize, "e_ident"), false) ||
+        if (size_ >= kIdentSize) ReadBytes(0, header.data(), kIdentSize, "e_ident");
+        if (size_ < kIdentSize ||
             !std::equal(std::begin(kMagic), std::end(kMagic), header.begin())) {
             throw Refusal{"e_ident: not an ELF file (it does not start with 7F 45 4C 46)"};
         }
@@ -170,6 +171,7 @@ class ElfReader {
                       std::to_string(size_) + " bytes)");
                 continue;
             }
+            if (segments_.size() == kMostLoaded) throw TooMany("segments");
             segments_.push_back(segment);
             segment_numbers_.push_back(i);
         }
@@ -241,6 +243,7 @@ class ElfReader {
                     break;
                 }
             }
+            if (names_.size() == kMostLoaded) throw TooMany("sections");
             names_.push_back(name);
             report_.sections.push_back({name, address, section_size});
             LoadBytes(at, section_size, address, names_.size(), "section " + name);
@@ -289,6 +292,13 @@ class ElfReader {
             if (address + done > UINT64_MAX - piece) break;  // the rest would lie past 2^64
             done += piece;
         }
+    }
+
+    // Real firmware loads a few dozen; the bound keeps a crafted file's tables out of memory.
+    static constexpr std::size_t kMostLoaded = 4096;
+    static Refusal TooMany(const char* what) {
+        return Refusal{std::string("more than ") + std::to_string(kMostLoaded) + " " + what +
+                       " to load"};
     }
 
     static constexpr std::uint64_t kChunk = 64 * 1024;
