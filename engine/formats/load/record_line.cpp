@@ -1,0 +1,107 @@
+#include "formats/load/record_line.h"
+
+#include "formats/hex_codec.h"
+#include "io/line_sink.h"
+
+namespace binquelm {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Scans a line piece by piece: its length without trailing blanks, and its first character that
+// is no hex digit.
+class LineScan final : public LineSink {
+  public:
+    LineScan(std::size_t digits_from, std::size_t first_index)
+        : digits_from_(digits_from), seen_(first_index) {}
+
+    bool Take(std::string_view piece) override {
+        for (const char c : piece) {
+            if (IsBlank(c)) {
+                if (!blank_from_) blank_from_ = seen_;
+            } else {
+                any_non_blank_ = true;
+                if (blank_from_ && !bad_at_) Bad(*blank_from_, ' ');
+                blank_from_.reset();
+                if (seen_ >= digits_from_ &&
+                    kHexDigitValueAnyCase[static_cast<unsigned char>(c)] < 0 && !bad_at_) {
+                    Bad(seen_, c);
+                }
+            }
+            ++seen_;
+        }
+        return true;
+    }
+
+    // Joins the scan of the line's rest (which ReadLine hands before the start) to this scan of
+    // the start.
+    void Append(const LineScan& rest) {
+        if (!rest.any_non_blank_) return;
+        // Blanks that end the start are followed by the rest's non-blank.
+        if (blank_from_ && !bad_at_) Bad(*blank_from_, ' ');
+        if (!bad_at_ && rest.bad_at_) Bad(*rest.bad_at_, rest.bad_char_);
+        seen_ = rest.seen_;
+        blank_from_ = rest.blank_from_;
+    }
+
+    void Finish(RecordLine& line) const {
+        line.length = blank_from_ ? *blank_from_ : seen_;
+        line.bad_at = bad_at_;
+        line.bad_char = bad_char_;
+    }
+
+  private:
+    void Bad(std::size_t at, char c) {
+        bad_at_ = at;
+        bad_char_ = c;
+    }
+
+    std::size_t digits_from_;
+    std::size_t seen_;
+    bool any_non_blank_ = false;
+    std::optional<std::size_t> blank_from_;
+    std::optional<std::size_t> bad_at_;
+    char bad_char_ = 0;
+};
+
+}  // namespace
+
+bool RecordLineReader::Next(RecordLine& line) {
+    for (;;) {
+        LineScan rest(digits_from_, kKeptChars);
+        std::string_view start;
+        if (!input_.ReadLine(start, kKeptChars, &rest)) return false;
+        ++lines_;
+        LineScan whole(digits_from_, 0);
+        whole.Take(start);
+        whole.Append(rest);
+        RecordLine result;
+        result.number = lines_;
+        result.start = start;
+        whole.Finish(result);
+        if (result.length == 0) continue;
+        line = result;
+        return true;
+    }
+}
+
+std::string CharText(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code > 0x20 && code < 0x7F) return std::string("'") + c + "'";
+    if (c == ' ') return "a blank";
+    return "the byte " + std::string("0x") + kHexPairs[code].high + kHexPairs[code].low;
+}
+
+void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        const int high = kHexDigitValueAnyCase[static_cast<unsigned char>(digits[i])];
+        const int low = kHexDigitValueAnyCase[static_cast<unsigned char>(digits[i + 1])];
+        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+}
+
+}  // namespace binquelm

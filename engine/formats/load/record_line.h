@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/file_io.h"
+
+namespace binquelm {
+
+// One line of an Intel HEX or S-record file, read with no more memory than the longest record
+// needs, however long the line: its start is kept, the rest only scanned.
+struct RecordLine {
+    std::uint64_t number = 0;  // 1-based
+    std::string_view start;    // the first kKeptChars characters at most
+    std::size_t length = 0;    // without trailing blanks (spaces, tabs)
+    // Where the first character after `digits_from` that is no hex digit stands (0-based), and
+    // the character itself; a blank counts when a non-blank follows it.
+    std::optional<std::size_t> bad_at;
+    char bad_char = 0;
+};
+
+class RecordLineReader {
+  public:
+    // Longer than any record (Intel HEX: 1 + 2 * 260, S-record: 2 + 2 * 256).
+    static constexpr std::size_t kKeptChars = 600;
+
+    // digits_from: how many leading characters are the record's mark (':' or "S1") rather than
+    // digits.
+    RecordLineReader(TextInputFile& input, std::size_t digits_from)
+        : input_(input), digits_from_(digits_from) {}
+
+    // The next line that is not blank; false at the end of the text.
+    bool Next(RecordLine& line);
+    std::uint64_t lines() const { return lines_; }
+
+  private:
+    TextInputFile& input_;
+    std::size_t digits_from_;
+    std::uint64_t lines_ = 0;
+};
+
+// A quoted character for fault texts: 'G', or its code where it would not show: 0x07.
+std::string CharText(char c);
+
+// The bytes of digits (an even number of hex digits, checked before).
+void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes);
+
+}  // namespace binquelm

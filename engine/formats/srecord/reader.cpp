@@ -1,0 +1,143 @@
+// Motorola S-records, strictly: S0 to S3 and S5 to S9 with their full meaning, every fault
+// reported with its line.
+
+#include <string>
+#include <vector>
+
+#include "formats/hex_codec.h"
+#include "formats/load/address_text.h"
+#include "formats/load/image_loader.h"
+#include "formats/load/readers.h"
+#include "formats/load/record_line.h"
+#include "formats/srecord/layout.h"
+
+namespace binquelm {
+
+namespace {
+
+using namespace srecord;
+
+std::string Digits(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " hex digit" : " hex digits");
+}
+
+std::string LineName(std::uint64_t line) {
+    return "line " + std::to_string(line);
+}
+
+class SRecordReader {
+  public:
+    SRecordReader(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image)
+        : loader_(base, image, report_, LineName) {}
+
+    LoadReport Read(TextInputFile& input) {
+        RecordLineReader lines(input, kMarkChars);
+        RecordLine line;
+        while (lines.Next(line))
+            ReadRecord(line);
+        loader_.Finish();
+        return std::move(report_);
+    }
+
+  private:
+    void Fault(std::uint64_t line, const char* kind, std::string text) {
+        loader_.AddFault({line, kind, std::move(text), false});
+    }
+
+    void ReadRecord(const RecordLine& line) {
+        if (line.start[0] != kMark && line.start[0] != kMark - 'A' + 'a') {
+            return Fault(line.number, "no mark", "the line does not start with 'S'");
+        }
+        if (line.length < kMarkChars) {
+            return Fault(line.number, "cut short", "the record is cut short: it has no type");
+        }
+        const char type_char = line.start[1];
+        const int type = type_char >= '0' && type_char <= '9' ? type_char - '0' : -1;
+        if (type < 0 || kAddressBytes[type] == 0) {
+            return Fault(line.number, "unknown type",
+                         "the record type " + CharText(type_char) + " is unknown");
+        }
+        if (IsData(type)) ++data_records_;
+        if (line.bad_at) {
+            return Fault(line.number, "not hex",
+                         CharText(line.bad_char) + " at column " +
+                             std::to_string(*line.bad_at + 1) + " is not a hex digit");
+        }
+        const std::size_t digits = line.length - kMarkChars;
+        if (digits < 2) {
+            return Fault(
+                line.number, "cut short",
+                "the record is cut short: it has " + Digits(digits) + ", not even a count");
+        }
+        const std::string_view text = line.start.substr(kMarkChars);
+        const auto count = static_cast<std::size_t>(
+            kHexDigitValueAnyCase[static_cast<unsigned char>(text[0])] * 16 +
+            kHexDigitValueAnyCase[static_cast<unsigned char>(text[1])]);
+        const std::size_t needed = 2 * (count + 1);
+        if (digits != needed) {
+            const bool short_ = digits < needed;
+            return Fault(line.number, short_ ? "cut short" : "too long",
+                         std::string(short_ ? "the record is cut short"
+                                            : "the record is longer than its count") +
+                             ": its count " + ByteText(static_cast<std::uint8_t>(count)) +
+                             " needs " + Digits(needed) + ", it has " + std::to_string(digits));
+        }
+        DecodeHex(text.substr(0, needed), bytes_);
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i + 1 < bytes_.size(); ++i)
+            sum = static_cast<std::uint8_t>(sum + bytes_[i]);
+        const auto right = static_cast<std::uint8_t>(0xFF - sum);
+        if (bytes_.back() != right) {
+            return Fault(line.number, "checksum",
+                         "the checksum is " + ByteText(bytes_.back()) + "; the right one is " +
+                             ByteText(right));
+        }
+        const std::size_t address_bytes = kAddressBytes[type];
+        const bool fixed = IsCount(type) || IsStart(type);
+        if (count < address_bytes + 1 || (fixed && count != address_bytes + 1)) {
+            return Fault(line.number, "wrong count",
+                         "an S" + std::string(1, type_char) + " record has count " +
+                             (fixed ? "" : "at least ") +
+                             ByteText(static_cast<std::uint8_t>(address_bytes + 1)) +
+                             "; this one has " + ByteText(static_cast<std::uint8_t>(count)));
+        }
+        std::uint64_t address = 0;
+        for (std::size_t i = 0; i < address_bytes; ++i)
+            address = address << 8 | bytes_[1 + i];
+        const std::span<const std::uint8_t> data(bytes_.data() + 1 + address_bytes,
+                                                 count - address_bytes - 1);
+        if (IsData(type)) {
+            loader_.Store(address, data, line.number, line.number);
+        } else if (type == 0) {
+            std::string header;
+            for (const std::uint8_t byte : data)
+                header += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+            while (!header.empty() && data[header.size() - 1] == 0)
+                header.pop_back();  // padding NULs
+            report_.header = header;
+        } else if (IsCount(type)) {
+            if (address != data_records_) {
+                Fault(line.number, "count record",
+                      "the count record says " + std::to_string(address) + " data records; " +
+                          std::to_string(data_records_) + " come before it");
+            }
+        } else {
+            report_.start_address = address;
+            report_.start_text = AddressText(address);
+        }
+    }
+
+    LoadReport report_;
+    ImageLoader loader_;
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t data_records_ = 0;  // S1 to S3 records read so far, faulty ones included
+};
+
+}  // namespace
+
+LoadReport ReadSRecords(TextInputFile& input, std::uint64_t base,
+                        std::span<std::uint8_t, kMemoryImageSize> image) {
+    return SRecordReader(base, image).Read(input);
+}
+
+}  // namespace binquelm
