@@ -1,5 +1,6 @@
 #include "command_support.h"
 
+#include "check/toolchain_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
@@ -18,17 +19,17 @@ ConversionJob JobReading(const std::string& path) {
 
 }  // namespace
 
-CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary) {
-    const std::string choices = with_binary ? "bin, quelm or dump" : "quelm or dump";
-    return app.add_option("--as", word, "Read the file as " + choices + " (otherwise recognised)")
-        ->check(with_binary ? CLI::IsMember({"bin", "quelm", "dump"})
-                            : CLI::IsMember({"quelm", "dump"}));
+CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary,
+                           const std::string& name) {
+    const std::string choices =
+        with_binary ? "bin, quelm, dump, ihex, srec or elf" : "quelm, dump, ihex, srec or elf";
+    return app.add_option(name, word, "Read the file as " + choices + " (otherwise recognised)")
+        ->check(with_binary ? CLI::IsMember({"bin", "quelm", "dump", "ihex", "srec", "elf"})
+                            : CLI::IsMember({"quelm", "dump", "ihex", "srec", "elf"}));
 }
 
 std::optional<ImageKind> KindFromWord(const std::string& word) {
-    if (word == "bin") return ImageKind::kBinary;
-    if (word == "quelm") return ImageKind::kQuelmHex;
-    if (word == "dump") return ImageKind::kHexDump;
+    if (const auto kind = InputKindFromWord(word)) return ImageKindOf(*kind);
     return std::nullopt;
 }
 
@@ -38,6 +39,12 @@ std::string KindName(ImageKind kind) {
             return "Quelm hex";
         case ImageKind::kHexDump:
             return "a hex dump";
+        case ImageKind::kIntelHex:
+            return "Intel HEX";
+        case ImageKind::kSRecords:
+            return "Motorola S-records";
+        case ImageKind::kElf:
+            return "an ELF file";
         case ImageKind::kBinary:
             break;
     }

@@ -100,8 +100,8 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
          "seems to be an HTML page"},
         {"utf16.hex", "\xFF\xFE" + utf16, {}, "seems to be UTF-16 text"},
         {"fw.bin",
-         std::string("\x7F"
-                     "ELF\x02\x01\x01\0\0\0\0",
+         std::string("\x02\x01\x01\0\0\0\0\x7F"
+                     "ELF",
                      11),
          {},
          "seems to be a binary file"},
@@ -160,7 +160,7 @@ TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"check", dir / "folder"},
         {"check", "--as", "bin", dir / "in.hex"},
         {"info"},
-        {"info", "--as", "srec", dir / "in.hex"},
+        {"info", "--as", "s19", dir / "in.hex"},
         {"compare", dir / "in.hex"},
         {"compare", dir / "in.hex", dir / "missing.hex"},
         {"compare", "-", "-"},

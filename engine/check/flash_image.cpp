@@ -18,6 +18,8 @@ StartedInput StartFlashInput(NativeFile file) {
 ImageKind RecogniseFile(const Sniff& sniff) {
     if (sniff.kind == ContentKind::kQuelmHex) return ImageKind::kQuelmHex;
     if (sniff.kind == ContentKind::kHexDump) return ImageKind::kHexDump;
+    if (sniff.kind == ContentKind::kSRecord) return ImageKind::kSRecords;
+    if (sniff.kind == ContentKind::kElf) return ImageKind::kElf;
     return ImageKind::kBinary;
 }
 

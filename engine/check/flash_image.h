@@ -12,7 +12,8 @@
 
 namespace binquelm {
 
-enum class ImageKind { kBinary, kQuelmHex, kHexDump };
+// The three toolchain kinds are read strictly, their addresses less a base (ReadToolchainImage).
+enum class ImageKind { kBinary, kQuelmHex, kHexDump, kIntelHex, kSRecords, kElf };
 
 // What a file programs into flash, read as the conversion would read it.
 struct FlashImage {
@@ -30,11 +31,12 @@ struct FlashImage {
 // ReadFlashImage goes on after them.
 StartedInput StartFlashInput(NativeFile file);
 
-// The kind a file is read as: Quelm hex or a hex dump when it looks like one, a binary file
-// otherwise.
+// The kind a file is read as: Quelm hex, a hex dump, S-records or ELF when it looks like one, a
+// binary file otherwise.
 ImageKind RecogniseFile(const Sniff& sniff);
 
-// Reads the whole input, its start included, as the conversion of its kind reads it.
+// Reads the whole input, its start included, as the conversion of its kind reads it: a binary
+// file, Quelm hex or a hex dump (the toolchains' kinds: ReadToolchainImage).
 FlashImage ReadFlashImage(StartedInput input, ImageKind kind);
 
 // CRC-32 with the IEEE polynomial, as zlib and flash programmers give it.

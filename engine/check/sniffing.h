@@ -18,6 +18,7 @@ enum class ContentKind {
     kOd,         // `od`: octal offsets and words, no colon
     kOtherDump,  // offsets and hexadecimal bytes without a colon (`hexdump`, `od -A x -t x1`)
     kSRecord,    // Motorola S-records
+    kElf,        // an ELF file (\x7F E L F)
     kOtherText,
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/sniffing.h"
+
+namespace binquelm {
+
+// What an input of the to-quelm, to-bin and to-dump directions is read as: the program's own
+// three forms, or a file a toolchain wrote, read strictly with its format's full meaning.
+enum class InputKind { kBinary, kHexDump, kQuelmHex, kIntelHex, kSRecords, kElf };
+
+// What those directions write.
+enum class OutputForm { kQuelmHex, kBinary, kHexDump };
+
+// The words of --from and --as: bin, dump, quelm, ihex, srec, elf.
+std::optional<InputKind> InputKindFromWord(std::string_view word);
+std::string_view InputKindWord(InputKind kind);
+
+// "a binary file", "a hex dump", "Quelm hex", "Intel HEX", "Motorola S-records", "an ELF file".
+std::string_view InputKindName(InputKind kind);
+
+// The kinds whose addresses are absolute, so that --base places them in the image.
+inline bool TakesBase(InputKind kind) {
+    return kind == InputKind::kIntelHex || kind == InputKind::kSRecords || kind == InputKind::kElf;
+}
+
+// The kind the start of a file shows: ELF magic, S-records, ":" records (standard Intel HEX),
+// a hex dump, or a binary file. None for text that neither is (an HTML page, UTF-16, the output
+// of hexdump -C): reading it as a binary file would make hex of the text's characters.
+std::optional<InputKind> RecogniseInput(const Sniff& sniff);
+
+}  // namespace binquelm
