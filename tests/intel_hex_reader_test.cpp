@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ TEST(IntelHexReader, StartSegmentAddressIsCsTimesSixteenPlusIp) {
 }
 
 TEST(IntelHexReader, AcceptsLowerCaseCrLfTrailingBlanksAndBlankLines) {
-    const LoadReport report = Load("\r\n:02000000abcd86 \t\r\n\n  \n:00000001ff\r\n");
+    const LoadReport report =
+        Load("\r\n:02000000abcd86 \t\r\n\n  \n:00000001ff" + std::string(5000, ' ') + "\r\n");
     EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
     EXPECT_EQ(ImageBytes(0, 2), BytesOf({0xAB, 0xCD}));
 }
@@ -167,6 +169,36 @@ TEST(IntelHexReader, PlacesAtAddressMinusBaseAndCountsWhatLiesOutside) {
     EXPECT_EQ(Ranges(report), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
                                   {0x07FFFFFF, 0x08000001}, {0x08200000, 0x08200000}}));
     EXPECT_EQ(report.data_bytes, 4u);
+}
+
+TEST(IntelHexReader, ScatteredRangesStayBoundedInNumber) {
+    // 5000 single bytes two addresses apart: the ranges are joined past a few thousand, the
+    // bytes still counted one by one.
+    std::string text = ":020000040800F2\n";
+    for (int i = 0; i < 5000; ++i) {
+        const int offset = 2 * i;
+        const int sum = 1 + (offset >> 8) + (offset & 0xFF) + 0x5A;
+        char line[32];
+        std::snprintf(line, sizeof line, ":01%04X005A%02X\n", offset, (0x100 - sum) & 0xFF);
+        text += line;
+    }
+    const LoadReport report = Load(text + ":00000001FF\n");
+    EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
+    EXPECT_EQ(report.data_bytes, 5000u);
+    EXPECT_LE(report.ranges.size(), 4096u);
+    EXPECT_EQ(report.ranges.front().first, 0x08000000u);
+    EXPECT_EQ(report.ranges.back().last, 0x08000000u + 9998);
+}
+
+TEST(IntelHexReader, FaultsPastTenThousandAreCountedNotListed) {
+    std::string text;
+    for (int i = 0; i < 10003; ++i)
+        text += "x\n";
+    const LoadReport report = Load(text + ":00000001FF\n");
+    ASSERT_EQ(report.faults.size(), 10001u);
+    EXPECT_EQ(report.faults[9999].line, 10000u);
+    EXPECT_EQ(report.faults.back().text, "3 more faults are not listed");
+    EXPECT_TRUE(report.HasErrors());
 }
 
 TEST(IntelHexReader, ALineOfAnyLengthIsOneFault) {

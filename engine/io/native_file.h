@@ -70,6 +70,10 @@ class NativeFile {
     // Reads until size bytes are in or the file ends; returns how many arrived.
     std::size_t Read(void* data, std::size_t size);
 
+    // Reads until size bytes from offset on are in or the file ends; returns how many arrived.
+    // For a file on disk only; the position Read goes on from is left undefined.
+    std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t size);
+
     // Adds to counter the bytes of every read as each piece arrives, not once a whole Read is
     // done, so that another thread can show how a slow stream advances.
     void CountReadsIn(std::atomic<std::uint64_t>* counter) { read_counter_ = counter; }

@@ -48,10 +48,10 @@ class IntelHexReader {
 
   private:
     void Fault(std::uint64_t line, const char* kind, std::string text) {
-        report_.faults.push_back({line, kind, std::move(text), false});
+        loader_.AddFault({line, kind, std::move(text), false});
     }
     void Warn(std::uint64_t line, const char* kind, std::string text) {
-        report_.faults.push_back({line, kind, std::move(text), true});
+        loader_.AddFault({line, kind, std::move(text), true});
     }
 
     void ReadRecord(const RecordLine& line) {

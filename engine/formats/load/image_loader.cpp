@@ -46,11 +46,10 @@ void ImageLoader::Store(std::uint64_t address, std::span<const std::uint8_t> byt
             if (image_[offset] != value &&
                 std::find(reported.begin(), reported.end(), earlier) == reported.end()) {
                 reported.push_back(earlier);
-                report_.faults.push_back({fault_line, "overlap",
-                                          owner_name_(owner) + " stores " + ByteText(value) +
-                                              " at " + AddressText(at) + ", where " +
-                                              owner_name_(earlier) + " stored " +
-                                              ByteText(image_[offset])});
+                AddFault({fault_line, "overlap",
+                          owner_name_(owner) + " stores " + ByteText(value) + " at " +
+                              AddressText(at) + ", where " + owner_name_(earlier) + " stored " +
+                              ByteText(image_[offset])});
             }
             continue;  // the first value stays
         }
@@ -97,7 +96,19 @@ void ImageLoader::AddRange(std::uint64_t first, std::uint64_t last) {
     ranges_.emplace(first, last);
 }
 
+void ImageLoader::AddFault(LoadFault fault) {
+    if (report_.faults.size() < kMostFaults) {
+        report_.faults.push_back(std::move(fault));
+    } else if (!fault.warning) {
+        ++faults_not_listed_;
+    }
+}
+
 void ImageLoader::Finish() {
+    if (faults_not_listed_ != 0) {
+        report_.faults.push_back(
+            {0, "more", std::to_string(faults_not_listed_) + " more faults are not listed", false});
+    }
     report_.ranges.clear();
     for (const auto& [first, last] : ranges_)
         report_.ranges.push_back({first, last});

@@ -32,8 +32,14 @@ class ImageLoader {
     void Store(std::uint64_t address, std::span<const std::uint8_t> bytes, std::uint64_t owner,
                std::uint64_t fault_line);
 
+    // Adds a fault to the report. Past kMostFaults the rest are only counted, and Finish says
+    // how many, so that a file of millions of bad lines costs no more memory than a few.
+    void AddFault(LoadFault fault);
+
     // Puts the ranges and the data count into the report.
     void Finish();
+
+    static constexpr std::size_t kMostFaults = 10000;
 
   private:
     void AddRange(std::uint64_t first, std::uint64_t last);
@@ -49,9 +55,9 @@ class ImageLoader {
     OwnerName owner_name_;
     std::map<std::uint64_t, std::uint64_t> ranges_;  // first -> last
     std::uint64_t data_bytes_ = 0;
+    std::uint64_t faults_not_listed_ = 0;
     // The owner of each byte stored in the image (0: none), allocated a 64 KiB block at a time.
     std::array<std::unique_ptr<std::uint32_t[]>, kMemoryImageSize / kOwnerBlock> owners_;
-    std::uint64_t last_owner_checked_ = 0;
 };
 
 }  // namespace binquelm

@@ -41,7 +41,7 @@ class SRecordReader {
 
   private:
     void Fault(std::uint64_t line, const char* kind, std::string text) {
-        report_.faults.push_back({line, kind, std::move(text), false});
+        loader_.AddFault({line, kind, std::move(text), false});
     }
 
     void ReadRecord(const RecordLine& line) {

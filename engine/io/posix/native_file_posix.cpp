@@ -181,6 +181,23 @@ std::size_t NativeFile::Read(void* data, std::size_t size) {
     return got;
 }
 
+std::size_t NativeFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n =
+            ::pread(Descriptor(handle_), bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(IoOperation::kRead, path_);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        Arrived(static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
 void NativeFile::Write(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {

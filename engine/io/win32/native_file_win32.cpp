@@ -127,6 +127,26 @@ std::size_t NativeFile::Read(void* data, std::size_t size) {
     return got;
 }
 
+std::size_t NativeFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    std::size_t got = 0;
+    while (got < size) {
+        OVERLAPPED at{};
+        const std::uint64_t position = offset + got;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        DWORD n = 0;
+        if (!::ReadFile(Win32Handle(handle_), bytes + got, Chunk(size - got), &n, &at)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            ThrowLastError(IoOperation::kRead, path_);
+        }
+        if (n == 0) break;
+        got += n;
+        Arrived(n);
+    }
+    return got;
+}
+
 void NativeFile::Write(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {

@@ -1,0 +1,13 @@
+// Any bytes, read as S-records: a report, never a crash or a byte stored outside the image.
+
+#include "formats/load/readers.h"
+#include "fuzz_support.h"
+#include "load_fuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    binquelm::fuzz::MemoryFile file(data, size);
+    binquelm::TextInputFile input(file.path());
+    binquelm::fuzz::CheckLoad(
+        binquelm::ReadSRecords(input, binquelm::fuzz::FuzzBase(size), binquelm::MemoryImage()));
+    return 0;
+}
