@@ -238,10 +238,6 @@ int RunTo(std::vector<std::string>& arguments) {
         return kExitUsage;
     }
     const std::string name = InputName(job);
-    if (from == InputKind::kElf && job.inputIsStandardInput) {
-        PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
-        return kExitUsage;
-    }
 
     // A kind named, of a pair an existing direction converts: that direction, as it stands.
     if (from) {
@@ -280,10 +276,6 @@ int RunTo(std::vector<std::string>& arguments) {
                 ", which starts at offset 0 (--from names another kind)");
             return kExitUsage;
         }
-        if (*recognised == InputKind::kElf && !input.file.Size()) {
-            PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
-            return kExitUsage;
-        }
         SayKindTaken(name, *recognised, settings.verbose);
         const ConversionDirection direct = DirectDirection(*recognised, *form);
         // A file is opened again by the existing direction; a stream goes on from its head.
@@ -294,6 +286,10 @@ int RunTo(std::vector<std::string>& arguments) {
         }
     } else {
         SayKindTaken(name, *from, settings.verbose);
+    }
+    if (settings.any.kind == InputKind::kElf && !input.file.Size()) {
+        PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
+        return kExitUsage;
     }
     return Convert(settings, std::move(input));
 }
