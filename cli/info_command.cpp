@@ -122,6 +122,13 @@ int RunInfo(std::vector<std::string>& arguments) {
         if (TakesBase(InputKindOf(kind)))
             return DescribeToolchainFile(path, as, std::move(input), kind, *base,
                                          !base_text.empty());
+        if (!base_text.empty()) {
+            PrintError(
+                "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
+                "addresses are absolute; " +
+                name + " is read as " + KindName(kind) + " (see binquelm-cli info --help)");
+            return kExitUsage;
+        }
         const bool read_again = CanBeReadAgain(path, input);
         const FlashImage image = ReadFlashImage(std::move(input), kind);
 

@@ -161,6 +161,9 @@ TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"check", "--as", "bin", dir / "in.hex"},
         {"info"},
         {"info", "--as", "s19", dir / "in.hex"},
+        {"info", "--base", "0x100", dir / "in.hex"},  // read as Quelm hex, which takes no base
+        {"info", "--as", "ihex", "--base", "0x1G", dir / "in.hex"},
+        {"compare", "--as-b", "hex", dir / "in.hex", dir / "in.hex"},
         {"compare", dir / "in.hex"},
         {"compare", dir / "in.hex", dir / "missing.hex"},
         {"compare", "-", "-"},
