@@ -4,6 +4,7 @@
 #include "job/to_conversion.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "check/read_watch.h"
@@ -145,6 +146,12 @@ std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input
     AnyInputJob job = any;
     if (job.job.status == nullptr) job.job.status = &silent;
     job.job.status->ShowAndRepaintWindow(kPleaseWaitText);
+
+    // The readers close the input once read; a second handle keeps it open until the output is
+    // created, so that Windows refuses an output that is the input, as for every direction.
+    std::optional<NativeFile> held_open;
+    if (!job.job.inputIsStandardInput && input.file.Size())
+        held_open.emplace(NativeFile::OpenInput(job.job.inputPath));
 
     switch (job.kind) {
         case InputKind::kBinary: {
