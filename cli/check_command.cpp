@@ -1,14 +1,18 @@
 // binquelm-cli check: lists every place where the forgiving read of a Quelm hex file or a hex
-// dump differs from what a strict reader would take, using the converter's own reader.
+// dump differs from what a strict reader would take, using the converter's own reader; and every
+// fault of an Intel HEX, S-record or ELF file, which the to-* directions read strictly.
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "check/read_with_check.h"
 #include "check/sniffing.h"
+#include "check/toolchain_image.h"
 #include "command_support.h"
 #include "commands.h"
+#include "job/toolchain_load.h"
 
 namespace binquelm::cli {
 
@@ -36,6 +40,8 @@ std::optional<std::string> NotAHexText(const Sniff& sniff) {
     switch (sniff.kind) {
         case ContentKind::kQuelmHex:
         case ContentKind::kHexDump:
+        case ContentKind::kSRecord:
+        case ContentKind::kElf:
         case ContentKind::kHexdumpC:
         case ContentKind::kOd:
         case ContentKind::kOtherDump:
@@ -52,6 +58,37 @@ std::optional<std::string> NotAHexText(const Sniff& sniff) {
             return "seems to be " + std::string(DescribeContent(sniff.kind)) +
                    ", neither Quelm hex nor a hex dump";
     }
+}
+
+// A toolchain's file, read strictly: every fault and warning with its line, the first five of
+// each kind unless all are asked for.
+int CheckToolchainFile(const std::string& name, StartedInput input, ContentKind kind, bool all) {
+    constexpr std::size_t kListedPerKind = 5;
+    const ToolchainLoad load = LoadToolchainFile(std::move(input), kind, 0);
+    if (load.notes.empty()) {
+        std::cout << name << ": " << KindName(kind) << ", " << load.data_bytes
+                  << " data bytes: nothing to list; it converts as it stands\n";
+        return 0;
+    }
+    std::vector<std::pair<std::string, std::size_t>> kinds;  // in the order first found
+    for (const LoadNote& note : load.notes) {
+        auto found = std::find_if(kinds.begin(), kinds.end(),
+                                  [&](const auto& seen) { return seen.first == note.kind; });
+        if (found == kinds.end()) found = kinds.insert(kinds.end(), {note.kind, 0});
+        if (++found->second > kListedPerKind && !all) continue;
+        std::cout << name;
+        if (note.line != 0) std::cout << ':' << note.line;
+        std::cout << ": " << (note.warning ? "warning: " : "") << note.text << '\n';
+    }
+    bool cut = false;
+    for (const auto& [each, count] : kinds) {
+        if (all || count <= kListedPerKind) continue;
+        cut = true;
+        std::cout << name << ": " << count << " places of one kind (" << each << "), "
+                  << kListedPerKind << " listed\n";
+    }
+    if (cut) std::cout << name << ": --all lists every one\n";
+    return kExitFound;
 }
 
 }  // namespace
@@ -83,10 +120,13 @@ int RunCheck(std::vector<std::string>& arguments) {
                 std::cout << name << ": " << *what << '\n';
                 return kExitFound;
             }
-            // The other dumps are read as a hex dump: its check says what the read makes of them.
-            kind = sniff.kind == ContentKind::kQuelmHex ? ContentKind::kQuelmHex
-                                                        : ContentKind::kHexDump;
+            kind = sniff.kind == ContentKind::kQuelmHex  ? ContentKind::kQuelmHex
+                   : sniff.kind == ContentKind::kSRecord ? ContentKind::kSRecord
+                   : sniff.kind == ContentKind::kElf     ? ContentKind::kElf
+                                                         : ContentKind::kHexDump;
         }
+        if (kind != ContentKind::kQuelmHex && kind != ContentKind::kHexDump)
+            return CheckToolchainFile(name, std::move(input), kind, all);
         ReadWatch watch(ReadWatch::Output::kNone, all);
         ReadTextWithCheck(kind, std::move(input), watch);
         if (watch.findings.empty()) {

@@ -1,5 +1,6 @@
 #include "command_support.h"
 
+#include "check/toolchain_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
@@ -18,24 +19,22 @@ ConversionJob JobReading(const std::string& path) {
 
 }  // namespace
 
-CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary) {
-    const std::string choices = with_binary ? "bin, quelm or dump" : "quelm or dump";
-    return app.add_option("--as", word, "Read the file as " + choices + " (otherwise recognised)")
-        ->check(with_binary ? CLI::IsMember({"bin", "quelm", "dump"})
-                            : CLI::IsMember({"quelm", "dump"}));
+CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary,
+                           const std::string& name) {
+    const std::string choices =
+        with_binary ? "bin, quelm, dump, ihex, srec or elf" : "quelm, dump, ihex, srec or elf";
+    return app.add_option(name, word, "Read the file as " + choices + " (otherwise recognised)")
+        ->check(with_binary ? CLI::IsMember({"bin", "quelm", "dump", "ihex", "srec", "elf"})
+                            : CLI::IsMember({"quelm", "dump", "ihex", "srec", "elf"}));
 }
 
 std::optional<ContentKind> KindFromWord(const std::string& word) {
-    if (word == "bin") return ContentKind::kBinary;
-    if (word == "quelm") return ContentKind::kQuelmHex;
-    if (word == "dump") return ContentKind::kHexDump;
+    if (const auto kind = InputKindFromWord(word)) return *kind;
     return std::nullopt;
 }
 
 std::string KindName(ContentKind kind) {
-    if (kind == ContentKind::kQuelmHex) return "Quelm hex";
-    if (kind == ContentKind::kHexDump) return "a hex dump";
-    return "a binary file";
+    return std::string(InputKindName(kind));
 }
 
 std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,

@@ -14,11 +14,13 @@ namespace binquelm::cli {
 // "-" names standard input, as for the conversions (a file named - is ./-).
 inline constexpr const char* kStandardStream = "-";
 
-// The --as option's values: "bin" (where allowed), "quelm", "dump".
-CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary);
+// The --as option's values (or those of --as-a, --as-b, named by name): "bin" (where allowed),
+// "quelm", "dump", "ihex", "srec", "elf".
+CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary,
+                           const std::string& name = "--as");
 std::optional<ContentKind> KindFromWord(const std::string& word);
 
-// "Quelm hex", "a hex dump", "a binary file".
+// "Quelm hex", "a hex dump", "a binary file", "Intel HEX", ...
 std::string KindName(ContentKind kind);
 
 // Parses the arguments; returns the exit status to leave with, or nullopt to go on. A usage error

@@ -15,6 +15,20 @@ constexpr Command kCommands[] = {
     {"compare", RunCompare},
 };
 
+// The first argument that is neither an option nor the value of one of the to-* directions'.
+const std::string* FirstWord(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--from" || argument == "--base") {
+            ++i;
+            continue;
+        }
+        if (argument.size() > 1 && argument[0] == '-' && argument != "--") continue;
+        return argument == "--" && i + 1 < arguments.size() ? &arguments[i + 1] : &argument;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int RunCommand(std::vector<std::string> arguments) {
@@ -26,6 +40,8 @@ int RunCommand(std::vector<std::string> arguments) {
             }
         }
     }
+    if (const std::string* word = FirstWord(arguments); word && NamesAnyInputDirection(*word))
+        return RunTo(arguments);
     return RunConvert(arguments);
 }
 

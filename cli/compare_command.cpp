@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "check/finding_texts.h"
+#include "check/toolchain_image.h"
 #include "command_support.h"
 #include "commands.h"
+#include "to_support.h"
 
 namespace binquelm::cli {
 
@@ -28,23 +30,73 @@ std::string FirstBytes(std::span<const std::uint8_t> image, const AddressRange& 
     return text;
 }
 
+// A ":" file is read as standard Intel HEX, which is what a toolchain means by it; --as quelm
+// reads one as quelm-to-bin does.
+ContentKind Recognise(const std::string& head) {
+    const ContentKind kind = RecogniseFile(SniffContent(head));
+    return kind == ContentKind::kQuelmHex ? ContentKind::kIntelHex : kind;
+}
+
+// Why a side read strictly cannot be compared: its faults, or data outside the image.
+std::string NotComparedText(const std::string& path, const ToolchainImage& read, ContentKind kind,
+                            int side) {
+    const std::string name = ShownName(path);
+    const std::string option = side == 0 ? "--as-a" : "--as-b";
+    std::string text = "binquelm-cli: " + name + ": ";
+    if (read.load.HasErrors()) {
+        std::size_t errors = 0;
+        for (const auto& note : read.load.notes)
+            errors += !note.warning;
+        for (const auto& note : read.load.notes) {
+            if (note.warning) continue;
+            text += note.Framed();
+            break;
+        }
+        if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more faults)";
+        text += "; not compared; binquelm-cli check";
+        text += kind == ContentKind::kIntelHex ? " --as ihex " : " ";
+        text += name + " lists them";
+    } else {
+        text += read.load.outside_image;
+    }
+    if (kind == ContentKind::kIntelHex)
+        text += "; if it is Quelm hex, " + option + " quelm reads it as quelm-to-bin does";
+    return text;
+}
+
 }  // namespace
 
 int RunCompare(std::vector<std::string>& arguments) {
     CLI::App app{
-        "Tells whether two files program the same flash. Each is a binary file, Quelm hex or a "
-        "hex dump, read as the conversion reads it; a byte an image does not hold counts as 0xFF "
+        "Tells whether two files program the same flash. Each is a binary file, a hex dump, "
+        "Quelm hex, Intel HEX (what a \":\" file is read as), S-records or ELF, read as the "
+        "conversion reads it; a byte an image does not hold counts as 0xFF "
         "(erased). Exit 0: the same bytes; 1: they differ (the ranges are listed); 2: a usage "
         "error or a file that cannot be read.",
         "binquelm-cli compare"};
     std::string paths[2];
     std::string as;
+    std::string sides_as[2];
+    std::string base_text;
     bool all = false;
     app.add_option("A", paths[0], "The first file, or - for standard input")->required();
     app.add_option("B", paths[1], "The second file, or - for standard input")->required();
     AddKindOption(app, as, true);
+    AddKindOption(app, sides_as[0], true, "--as-a");
+    AddKindOption(app, sides_as[1], true, "--as-b");
+    app.add_option("--base", base_text,
+                   "The address that becomes offset 0 of each side read as Intel HEX, S-records "
+                   "or ELF (hex with 0x, or decimal)");
     app.add_flag("--all", all, "List every differing range, not only the first few");
     if (const auto exit = Parse(app, arguments)) return *exit;
+    const auto base = base_text.empty() ? std::optional<std::uint64_t>(0) : ParseAddress(base_text);
+    if (!base) {
+        PrintError(
+            "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, "
+            "not '" +
+            base_text + "' (see binquelm-cli compare --help)");
+        return kExitUsage;
+    }
     if (paths[0] == kStandardStream && paths[1] == kStandardStream) {
         PrintError(
             "binquelm-cli: A and B are both standard input, which can be read only once; "
@@ -59,9 +111,22 @@ int RunCompare(std::vector<std::string>& arguments) {
     for (int i = 0; i < 2; ++i) {
         try {
             StartedInput input = OpenToDescribe(paths[i]);
-            const ContentKind kind =
-                KindFromWord(as).value_or(RecogniseFile(SniffContent(input.head)));
-            images[i] = ReadFlashImage(std::move(input), kind);
+            const std::string& word = sides_as[i].empty() ? as : sides_as[i];
+            const ContentKind kind = KindFromWord(word).value_or(Recognise(input.head));
+            if (!TakesBase(kind)) {
+                images[i] = ReadFlashImage(std::move(input), kind);
+                continue;
+            }
+            if (kind == ContentKind::kElf && !input.file.Size()) {
+                PrintError("binquelm-cli: " + ShownName(paths[i]) + ": " + ElfOnStreamText());
+                return kExitUsage;
+            }
+            ToolchainImage read = ReadToolchainImage(std::move(input), kind, *base);
+            if (!read.Converts()) {
+                PrintError(NotComparedText(paths[i], read, kind, i));
+                return kExitUsage;
+            }
+            images[i] = std::move(read.image);
         } catch (const std::exception& failure) {
             return CannotRead(paths[i], failure);
         }

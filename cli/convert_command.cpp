@@ -79,7 +79,10 @@ std::string UnknownDirection(const std::string& word) {
 }
 
 constexpr const char* kHelpFooter =
-    R"(Commands that describe files instead (--help on each):
+    R"(Any firmware file (ELF, Intel HEX, S-records, or the three above) to one form:
+  binquelm-cli to-quelm|to-bin|to-dump [--from KIND] [--base ADDR] INPUT OUTPUT
+
+Commands that describe files instead (--help on each):
   binquelm-cli check [--as quelm|dump] [--all] FILE
       lists where the forgiving read of FILE differs from a strict one
   binquelm-cli info [--as bin|quelm|dump] FILE

@@ -1,13 +1,16 @@
 // binquelm-cli info: the memory map of a binary file, Quelm hex file or hex dump as the
-// conversion reads it, with the size and CRC-32 of what the conversion writes.
+// conversion reads it, with the size and CRC-32 of what the conversion writes; of an Intel HEX,
+// S-record or ELF file, also its start address, header and sections, and what to-bin writes.
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "check/toolchain_image.h"
 #include "command_support.h"
 #include "commands.h"
+#include "to_support.h"
 
 namespace binquelm::cli {
 
@@ -32,6 +35,58 @@ std::string WhereListed(const std::string& path, const std::string& as, bool rea
     return read_again ? check + path + " lists them" : check + "lists them in a saved copy";
 }
 
+// An Intel HEX, S-record or ELF file: its addresses as the file gives them, what else it says,
+// and what to-bin writes with the base given.
+int DescribeToolchainFile(const std::string& path, const std::string& as, StartedInput input,
+                          ContentKind kind, std::uint64_t base, bool base_given) {
+    const std::string name = ShownName(path);
+    const bool read_again = CanBeReadAgain(path, input);
+    const ToolchainImage read = ReadToolchainImage(std::move(input), kind, base);
+    const ToolchainLoad& load = read.load;
+    std::cout << name << ": " << KindName(kind) << '\n';
+    std::cout << "data:";
+    if (load.ranges.empty()) std::cout << " none";
+    std::cout << '\n';
+    for (const auto& [first, last] : load.ranges) {
+        std::cout << "  " << Hex(static_cast<std::int64_t>(first), 8) << " to "
+                  << Hex(static_cast<std::int64_t>(last), 8) << "  " << (last - first + 1)
+                  << " bytes\n";
+    }
+    std::cout << "data bytes: " << load.data_bytes << '\n';
+    if (load.header) std::cout << "header: \"" << *load.header << "\"\n";
+    if (!load.start_text.empty())
+        std::cout << (kind == ContentKind::kElf ? "entry point: " : "start address: ")
+                  << load.start_text << '\n';
+    if (!load.sections.empty()) std::cout << "loaded:\n";
+    for (const auto& section : load.sections) {
+        std::cout << "  " << section.name << "  "
+                  << Hex(static_cast<std::int64_t>(section.address), 8) << "  " << section.size
+                  << " bytes\n";
+    }
+    if (load.HasErrors()) {
+        std::size_t errors = 0;
+        for (const auto& note : load.notes)
+            errors += !note.warning;
+        std::cout << "check: " << errors << (errors == 1 ? " fault" : " faults")
+                  << ", so to-bin writes nothing; " << WhereListed(path, as, read_again) << '\n';
+        return 0;
+    }
+    const std::string to_bin =
+        base_given ? "to-bin --base " + Hex(static_cast<std::int64_t>(base), 8) : "to-bin";
+    if (!read.Converts()) {
+        std::cout << to_bin << ": " << load.outside_image << '\n';
+        return 0;
+    }
+    std::cout << to_bin << ": " << read.image.bytes.size() << " bytes, CRC-32 "
+              << Crc(Crc32(read.image.bytes)) << '\n';
+    if (!load.notes.empty()) {
+        std::cout << "check: " << load.notes.size()
+                  << (load.notes.size() == 1 ? " warning; " : " warnings; ")
+                  << WhereListed(path, as, read_again) << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunInfo(std::vector<std::string>& arguments) {
@@ -42,9 +97,21 @@ int RunInfo(std::vector<std::string>& arguments) {
         "binquelm-cli info"};
     std::string path;
     std::string as;
+    std::string base_text;
     app.add_option("FILE", path, "The file to describe, or - for standard input")->required();
     AddKindOption(app, as, true);
+    app.add_option("--base", base_text,
+                   "Intel HEX, S-records, ELF: the address to-bin puts at offset 0 (hex with 0x, "
+                   "or decimal)");
     if (const auto exit = Parse(app, arguments)) return *exit;
+    const auto base = base_text.empty() ? std::optional<std::uint64_t>(0) : ParseAddress(base_text);
+    if (!base) {
+        PrintError(
+            "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, "
+            "not '" +
+            base_text + "' (see binquelm-cli info --help)");
+        return kExitUsage;
+    }
     if (const auto exit = RequireFile(path)) return *exit;
 
     const std::string name = ShownName(path);
@@ -52,6 +119,16 @@ int RunInfo(std::vector<std::string>& arguments) {
         StartedInput input = OpenToDescribe(path);
         const Sniff sniff = SniffContent(input.head);
         const ContentKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
+        if (TakesBase(kind))
+            return DescribeToolchainFile(path, as, std::move(input), kind, *base,
+                                         !base_text.empty());
+        if (!base_text.empty()) {
+            PrintError(
+                "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
+                "addresses are absolute; " +
+                name + " is read as " + KindName(kind) + " (see binquelm-cli info --help)");
+            return kExitUsage;
+        }
         const bool read_again = CanBeReadAgain(path, input);
         const FlashImage image = ReadFlashImage(std::move(input), kind);
 

@@ -100,8 +100,8 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
          "seems to be an HTML page"},
         {"utf16.hex", "\xFF\xFE" + utf16, {}, "seems to be UTF-16 text"},
         {"fw.bin",
-         std::string("\x7F"
-                     "ELF\x02\x01\x01\0\0\0\0",
+         std::string("\x02\x01\x01\0\0\0\0\x7F"
+                     "ELF",
                      11),
          {},
          "seems to be a binary file"},
@@ -160,7 +160,10 @@ TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"check", dir / "folder"},
         {"check", "--as", "bin", dir / "in.hex"},
         {"info"},
-        {"info", "--as", "srec", dir / "in.hex"},
+        {"info", "--as", "s19", dir / "in.hex"},
+        {"info", "--base", "0x100", dir / "in.hex"},  // read as Quelm hex, which takes no base
+        {"info", "--as", "ihex", "--base", "0x1G", dir / "in.hex"},
+        {"compare", "--as-b", "hex", dir / "in.hex", dir / "in.hex"},
         {"compare", dir / "in.hex"},
         {"compare", dir / "in.hex", dir / "missing.hex"},
         {"compare", "-", "-"},
@@ -342,6 +345,103 @@ TEST(CliCommands, HelpNamesTheCommands) {
         result = RunCli(dir, {command, "--help"});
         EXPECT_EQ(result.exit_code, 0) << command;
         EXPECT_NE(result.out.find("binquelm-cli " + std::string(command)), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace binquelm
+
+namespace binquelm {
+namespace {
+
+// check, info and compare of the toolchains' kinds: S-records and ELF recognised, ":" files
+// read as Intel HEX with --as ihex (check, info) or by default (compare).
+TEST(CliToolchainKinds, CheckListsEachFaultWithItsLine) {
+    TempDir dir;
+    const std::string s19 = dir / "fw.s19";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 7; ++i)
+        lines.push_back("S104000041BB");  // the right checksum is BA
+    lines.push_back("S9030000FC");
+    testing::WriteFile(s19, CrLfLines(lines));
+    auto result = RunCli(dir, {"check", s19});
+    EXPECT_EQ(result.exit_code, 1);
+    std::string expected;
+    for (int line = 1; line <= 5; ++line)
+        expected +=
+            s19 + ":" + std::to_string(line) + ": the checksum is BB; the right one is BA\n";
+    expected +=
+        s19 + ": 7 places of one kind (checksum), 5 listed\n" + s19 + ": --all lists every one\n";
+    EXPECT_EQ(result.out, expected);
+    result = RunCli(dir, {"check", "--all", s19});
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 7) << result.out;
+
+    // A ":" file is checked as Quelm hex unless --as ihex asks for the standard reading.
+    const std::string hex = dir / "fw.hex";
+    testing::WriteFile(hex, CrLfLines({":0100000041BE", ":00000001FF"}));
+    result = RunCli(dir, {"check", "--as", "ihex", hex});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out,
+              hex + ": Intel HEX, 1 data bytes: nothing to list; it converts as it stands\n");
+    result = RunCli(dir, {"check", hex});
+    EXPECT_NE(result.out.find(": Quelm hex, 2 lines: nothing to list"), std::string::npos);
+}
+
+TEST(CliToolchainKinds, InfoGivesAddressesHeaderStartAndWhatToBinWrites) {
+    TempDir dir;
+    const std::string srec = dir / "fw.srec";
+    testing::WriteFile(srec,
+                       CrLfLines({"S00600004844521B", "S3090800010041424344E3", "S70508000101F0"}));
+    auto result = RunCli(dir, {"info", srec});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, srec +
+                              ": Motorola S-records\n"
+                              "data:\n"
+                              "  0x08000100 to 0x08000103  4 bytes\n"
+                              "data bytes: 4\n"
+                              "header: \"HDR\"\n"
+                              "start address: 0x08000101\n"
+                              "to-bin: data at 0x08000100 to 0x08000103 lies outside the 2 MiB "
+                              "image; --base 0x08000100 puts 0x08000100 at offset 0\n");
+    result = RunCli(dir, {"info", "--base", "0x08000000", srec});
+    testing::Bytes image(0x80000, 0xFF);
+    for (int i = 0; i < 4; ++i)
+        image[0x100 + i] = static_cast<std::uint8_t>(0x41 + i);
+    EXPECT_TRUE(result.out.ends_with("to-bin --base 0x08000000: 524288 bytes, CRC-32 " +
+                                     CrcText(ReferenceCrc32(image)) + "\n"))
+        << result.out;
+}
+
+TEST(CliToolchainKinds, CompareReadsEachSideAsItsKindWithTheBase) {
+    TempDir dir;
+    const std::string srec = dir / "fw.srec";
+    const std::string hex = dir / "fw.hex";
+    testing::WriteFile(srec, CrLfLines({"S3090800010041424344E3"}));
+    // The same bytes as Quelm hex at offset 0x100, and as Intel HEX at 0x08000100.
+    testing::WriteFile(dir / "quelm.hex",
+                       CrLfLines({":020000040000FA", ":0401000041424344F1", ":00000001FF"}));
+    testing::WriteFile(hex, CrLfLines({":020000040800F2", ":0401000041424344F1", ":00000001FF"}));
+    const struct {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string says;
+    } cases[] = {
+        {{"compare", "--base", "0x08000000", srec, hex}, 0, "same: A and B program"},
+        {{"compare", "--base", "0x08000000", srec, "--as-b", "quelm", dir / "quelm.hex"},
+         0,
+         "B: " + dir / "quelm.hex" + " (Quelm hex, 524288 bytes)"},
+        {{"compare", "--base", "0x08000000", srec, dir / "quelm.hex"},
+         2,
+         "data at 0x00000100 to 0x00000103 lies outside the 2 MiB image; --base 0x00000100 puts "
+         "0x00000100 at offset 0; if it is Quelm hex, --as-b quelm reads it as quelm-to-bin "
+         "does"},
+        {{"compare", srec, hex}, 2, "--base 0x08000100 puts"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunCli(dir, c.args);
+        EXPECT_EQ(result.exit_code, c.exit_code) << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
+            << result.out << result.err;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,27 @@ TEST(CliMessages, AnInputInAFolderThatCannotBeSearchedSaysSo) {
                                  std::filesystem::perms::owner_all);
     if (!code) GTEST_SKIP() << "permission case not run: " << why;
     EXPECT_EQ(*code, 1);
+}
+
+// An ELF is read at the offsets its headers give: on a pipe it is refused, whether named or
+// recognised, and nothing is created.
+TEST(CliStreams, AnElfOnAPipeIsRefused) {
+    SKIP_UNLESS_POSIX("pipes through a POSIX shell");
+    TempDir dir;
+    testing::WriteFile(dir / "fw.elf", std::string("\x7F"
+                                                   "ELF\x01\x01\x01",
+                                                   7) +
+                                           std::string(200, '\0'));
+    for (const char* from : {"", "--from elf"}) {
+        const auto result =
+            Shell(dir, "cat fw.elf | $CLI to-bin " + std::string(from) + " - out.bin");
+        EXPECT_EQ(result.exit_code, 2) << from;
+        EXPECT_EQ(result.err,
+                  "binquelm-cli: standard input: an ELF file is read at the offsets its headers "
+                  "give, which a stream (standard input, a pipe) cannot do; name the file "
+                  "itself\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+    }
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_NE(result.out.find("--omit-line-ff"), std::string::npos);
     for (const char* part :
          {"Exit status:", "  2  usage error",
-          "Examples:", "binquelm-cli bin-to-quelm firmware.bin firmware.hex", "standard input"})
+          "Examples:", "binquelm-cli bin-to-quelm firmware.bin firmware.hex", "standard input",
+          "binquelm-cli to-quelm|to-bin|to-dump [--from KIND] [--base ADDR] INPUT OUTPUT"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
     result = RunCli(dir, {"--version"});
     EXPECT_EQ(result.exit_code, 0);

@@ -374,6 +374,10 @@ TEST(TextCheck, SniffingTellsTheKinds) {
         {std::string("\x7F"
                      "ELF\x02\x01\x01\0\0\0",
                      10),
+         ContentKind::kElf},
+        {std::string("\x02\x01\x01\0\0\0\x7F"
+                     "ELF",
+                     10),
          ContentKind::kBinary},
         {"<!doctype html><html lang=en>", ContentKind::kHtml},
         {"<?xml version=\"1.0\"?>\n<a/>", ContentKind::kXml},

@@ -16,7 +16,11 @@ StartedInput StartFlashInput(NativeFile file) {
 }
 
 ContentKind RecogniseFile(const Sniff& sniff) {
-    return IsHexText(sniff.kind) ? sniff.kind : ContentKind::kBinary;
+    if (sniff.kind == ContentKind::kQuelmHex) return ContentKind::kQuelmHex;
+    if (sniff.kind == ContentKind::kHexDump) return ContentKind::kHexDump;
+    if (sniff.kind == ContentKind::kSRecord) return ContentKind::kSRecord;
+    if (sniff.kind == ContentKind::kElf) return ContentKind::kElf;
+    return ContentKind::kBinary;
 }
 
 FlashImage ReadFlashImage(StartedInput input, ContentKind kind) {

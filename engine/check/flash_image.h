@@ -28,11 +28,12 @@ struct FlashImage {
 // ReadFlashImage goes on after them.
 StartedInput StartFlashInput(NativeFile file);
 
-// The kind a file is read as: Quelm hex or a hex dump when it looks like one, a binary file
-// otherwise.
+// The kind a file is read as: Quelm hex, a hex dump, S-records or ELF when it looks like one, a
+// binary file otherwise.
 ContentKind RecogniseFile(const Sniff& sniff);
 
-// Reads the whole input, its start included, as the conversion of its kind reads it.
+// Reads the whole input, its start included, as the conversion of its kind reads it: a binary
+// file, Quelm hex or a hex dump (the toolchains' kinds: ReadToolchainImage).
 FlashImage ReadFlashImage(StartedInput input, ContentKind kind);
 
 // CRC-32 with the IEEE polynomial, as zlib and flash programmers give it.

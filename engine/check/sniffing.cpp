@@ -10,6 +10,9 @@ namespace binquelm {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kElfMagic =
+    "\x7F"
+    "ELF";
 constexpr std::size_t kLinesJudged = 64;
 
 bool IsHex(char c) {
@@ -149,6 +152,10 @@ ContentKind KindOfMostLines(std::string_view head) {
 Sniff SniffContent(std::string_view head) {
     Sniff sniff;
     if (head.empty()) return sniff;
+    if (head.starts_with(kElfMagic)) {
+        sniff.kind = ContentKind::kElf;
+        return sniff;
+    }
     if (LooksLikeUtf16(head)) {
         sniff.kind = ContentKind::kUtf16;
         return sniff;
@@ -191,6 +198,8 @@ std::string_view DescribeContent(ContentKind kind) {
             return "a binary file";
         case ContentKind::kQuelmHex:
             return "Quelm hex (Intel HEX)";
+        case ContentKind::kIntelHex:
+            return "standard Intel HEX";
         case ContentKind::kHexDump:
             return "a hex dump";
         case ContentKind::kUtf16:
@@ -207,6 +216,8 @@ std::string_view DescribeContent(ContentKind kind) {
             return "a hex dump of another layout (no colon after its offsets)";
         case ContentKind::kSRecord:
             return "Motorola S-records";
+        case ContentKind::kElf:
+            return "an ELF file";
         case ContentKind::kOtherText:
             return "text that is neither Quelm hex nor a hex dump";
     }

@@ -5,12 +5,13 @@
 
 namespace binquelm {
 
-// What a file seems to be, judged from its first bytes; also the kind a file is read as (binary,
-// Quelm hex or a hex dump) by info, compare and check.
+// What a file seems to be, judged from its first bytes; also the kind a file is read as by check,
+// info, compare and the to-* directions (binary, Quelm hex, a hex dump, Intel HEX, S-records, ELF).
 enum class ContentKind {
     kEmpty,
     kBinary,
     kQuelmHex,  // lines of ":" and digits (Intel HEX)
+    kIntelHex,  // the same lines read as standard Intel HEX (chosen, never sniffed)
     kHexDump,   // lines of an address, a colon and bytes
     kUtf16,     // two bytes a character: neither reader takes it
     kHtml,      // a page saved from a browser instead of the file it links to
@@ -19,6 +20,7 @@ enum class ContentKind {
     kOd,         // `od`: octal offsets and words, no colon
     kOtherDump,  // offsets and hexadecimal bytes without a colon (`hexdump`, `od -A x -t x1`)
     kSRecord,    // Motorola S-records
+    kElf,        // an ELF file (\x7F E L F)
     kOtherText,
 };
 

@@ -104,9 +104,13 @@ class CheckOnRealFiles(unittest.TestCase):
     def test_compare_tells_the_peers_files_apart(self):
         same = run(CLI, "compare", "fw.bin", "srec16.hex", cwd=self.d)
         self.assertEqual(same.returncode, 0, same.stdout)
+        # Read as Quelm hex, the peers' standard Intel HEX makes another image; compare reads a
+        # ":" file as standard Intel HEX by default, which is the image they mean.
         for name in ("objcopy.hex", "srec32.hex"):
-            differs = run(CLI, "compare", "fw.bin", name, cwd=self.d)
+            differs = run(CLI, "compare", "--as-b", "quelm", "fw.bin", name, cwd=self.d)
             self.assertEqual(differs.returncode, 1, name)
+            same = run(CLI, "compare", "fw.bin", name, cwd=self.d)
+            self.assertEqual(same.returncode, 0, name + ": " + same.stdout + same.stderr)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ Usage: peer_agreement.py BINQUELM_CLI
 """
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -142,6 +143,114 @@ class PeerAgreement(unittest.TestCase):
              self.path("objcopy.hex")])
         with open(self.path("objcopy.hex")) as f:
             self.assertIn(":020000021000EC", f.read().split())
+
+
+FLASH = 0x08000000
+FIRMWARE_SOURCE = r"""
+const unsigned char table[70000] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+unsigned int counter = 0x11223344;
+unsigned char message[] = "initialised data";
+unsigned int zeroed[8];
+int _start(void) { counter += table[3]; zeroed[1] = counter; return message[0]; }
+"""
+# .data runs in RAM and is loaded into flash after .text (AT), as firmware with initialised data
+# is linked; 70000 bytes of .rodata take the image past one 64 KiB block.
+LINKER_SCRIPT = """
+MEMORY { FLASH (rx) : ORIGIN = 0x08000000, LENGTH = 512K
+         RAM (rwx) : ORIGIN = 0x20000000, LENGTH = 64K }
+SECTIONS {
+  .text : { *(.text*) *(.rodata*) } > FLASH
+  .data : AT(ALIGN(LOADADDR(.text) + SIZEOF(.text), 0x100)) { *(.data*) } > RAM
+  .bss : { *(.bss*) *(COMMON) } > RAM
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
+}
+"""
+
+
+class ToolchainAgreement(unittest.TestCase):
+    """One firmware image as gcc/ld's ELF, objcopy's Intel HEX and S-records and srec_cat's
+    forms: to-bin gives objcopy's binary, every form the same Quelm hex, compare says same."""
+
+    def setUp(self):
+        for tool in ("gcc", "objcopy", "srec_cat"):
+            if shutil.which(tool) is None:
+                self.skipTest(tool + " is not installed")
+        self.folder = tempfile.TemporaryDirectory(prefix="binquelm-toolchain-")
+        self.dir = self.folder.name
+        self.addCleanup(self.folder.cleanup)
+        with open(self.path("fw.c"), "w") as f:
+            f.write(FIRMWARE_SOURCE)
+        with open(self.path("fw.ld"), "w") as f:
+            f.write(LINKER_SCRIPT)
+        linked = subprocess.run(
+            ["gcc", "-Os", "-nostdlib", "-static", "-no-pie", "-fno-pic",
+             "-fno-asynchronous-unwind-tables", "-Wl,--build-id=none", "-T", self.path("fw.ld"),
+             "-o", self.path("fw.elf"), self.path("fw.c")], capture_output=True)
+        if linked.returncode != 0:
+            self.skipTest("the host's gcc cannot link a freestanding ELF: " +
+                          linked.stderr.decode(errors="replace"))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def forms(self):
+        elf = self.path("fw.elf")
+        made = {"fw.elf": None,
+                "objcopy.hex": ["objcopy", "-O", "ihex", elf],
+                "objcopy.srec": ["objcopy", "-O", "srec", elf]}
+        ihex = self.path("objcopy.hex")
+        for name, args in (("srec_cat.hex", ["-intel"]),
+                           ("srec_cat16.hex", ["-intel", "-Output_Block_Size", "16"]),
+                           ("srec_cat.s19", ["-motorola", "-address-length=2"]),
+                           ("srec_cat.s28", ["-motorola", "-address-length=3"]),
+                           ("srec_cat.s37", ["-motorola", "-address-length=4"])):
+            made[name] = ["srec_cat", ihex, "-intel", "-o", None, *args]
+        for name, command in made.items():
+            if command is None:
+                continue
+            if command[0] == "objcopy":
+                run([*command, self.path(name)])
+            else:
+                if name == "srec_cat.s19":
+                    # 16-bit addresses cannot hold 0x08000000: srec_cat moves the image to 0.
+                    command = ["srec_cat", ihex, "-intel", "-offset", "-0x08000000", "-o",
+                               self.path(name), *command[5:]]
+                else:
+                    command[4] = self.path(name)
+                run(command)
+        return list(made)
+
+    def test_every_form_gives_objcopys_binary_and_one_quelm_hex(self):
+        forms = self.forms()
+        run(["objcopy", "-O", "binary", "--gap-fill", "0xFF", self.path("fw.elf"),
+             self.path("objcopy.bin")])
+        binary = read(self.path("objcopy.bin"))
+        size = next(s for s in STANDARD_SIZES if len(binary) < s or s == IMAGE_SIZE)
+        expected = binary + b"\xff" * (size - len(binary))
+        quelm = {}
+        for name in forms:
+            base = "0" if name == "srec_cat.s19" else hex(FLASH)
+            with self.subTest(form=name):
+                run([CLI, "to-bin", "--base", base, self.path(name), self.path("out.bin")])
+                self.assertEqual(read(self.path("out.bin")), expected)
+                run([CLI, "to-quelm", "--base", base, self.path(name), self.path("out.hex")])
+                quelm[name] = read(self.path("out.hex"))
+                self.assertEqual(quelm[name], quelm["fw.elf"])
+        run([CLI, "bin-to-quelm", self.path("out.bin"), self.path("direct.hex")])
+        self.assertEqual(quelm["fw.elf"], read(self.path("direct.hex")))
+
+    def test_compare_of_each_pair_says_same(self):
+        forms = [name for name in self.forms() if name != "srec_cat.s19"]
+        for a in forms:
+            for b in forms:
+                if a >= b:
+                    continue
+                with self.subTest(a=a, b=b):
+                    result = subprocess.run([CLI, "compare", "--base", hex(FLASH),
+                                             self.path(a), self.path(b)],
+                                            capture_output=True, text=True)
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    self.assertIn("same: A and B program the same bytes", result.stdout)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,297 @@
+// The directions that take any input: to-quelm, to-bin and to-dump, with the input's kind named
+// by --from or recognised from its content, and --base for the files whose addresses are
+// absolute. A pair an existing direction converts alone is handed to it, so that it converts
+// exactly as that direction does; every other pair goes through the image.
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/sniffing.h"
+#include "command_support.h"
+#include "commands.h"
+#include "console.h"
+#include "conversion_check.h"
+#include "failure_messages.h"
+#include "job/input_kind.h"
+#include "job/to_conversion.h"
+#include "terminal_progress.h"
+#include "to_support.h"
+
+namespace binquelm::cli {
+
+namespace {
+
+struct FormName {
+    const char* word;
+    OutputForm form;
+    const char* existing_word;  // how the existing direction names the output
+};
+
+constexpr FormName kForms[] = {
+    {"to-quelm", OutputForm::kQuelmHex, "quelm"},
+    {"to-bin", OutputForm::kBinary, "bin"},
+    {"to-dump", OutputForm::kHexDump, "dump"},
+};
+
+std::optional<OutputForm> FormOf(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& entry : kForms)
+        if (word == entry.word) return entry.form;
+    return std::nullopt;
+}
+
+const char* DirectionWord(ConversionDirection direction) {
+    switch (direction) {
+        case direction::kBinToStdHex:
+            return "bin-to-dump";
+        case direction::kStdHexToBin:
+            return "dump-to-bin";
+        case direction::kBinToQuelmHex:
+            return "bin-to-quelm";
+        default:
+            return "quelm-to-bin";
+    }
+}
+
+// Each status text once on its own line, as the conversions' --verbose prints them.
+class VerboseLines final : public StatusLine {
+  public:
+    void Display(std::string_view text, Repaint) override {
+        if (text == last_) return;
+        last_.assign(text);
+        console::WriteError(std::string(text) + "\n");
+    }
+    ~VerboseLines() override { console::FlushError(); }
+
+  private:
+    std::string last_;
+};
+
+struct Settings {
+    std::string form_word;
+    std::string from;
+    std::string base_text;
+    bool keep_segment_ff = false;
+    bool omit_line_ff = false;
+    bool verbose = false;
+    bool strict = false;
+    AnyInputJob any;
+};
+
+// The existing direction's command line for the same job.
+std::vector<std::string> ExistingCommandLine(const std::string& program, const Settings& settings,
+                                             ConversionDirection direction) {
+    std::vector<std::string> line{program};
+    if (settings.keep_segment_ff) line.push_back("--keep-segment-ff");
+    if (settings.omit_line_ff) line.push_back("--omit-line-ff");
+    if (settings.verbose) line.push_back("--verbose");
+    if (settings.strict) line.push_back("--strict");
+    line.insert(line.end(), {"--", DirectionWord(direction), settings.any.job.input_path,
+                             settings.any.job.output_path});
+    return line;
+}
+
+int Convert(Settings& settings, StartedInput input) {
+    ConversionJob& job = settings.any.job;
+    const std::string name = InputName(job);
+    std::optional<VerboseLines> verbose_line;
+    std::optional<TerminalStatusLine> terminal_line;
+    if (settings.verbose) {
+        job.status = &verbose_line.emplace();
+    } else if (console::StandardErrorIsTerminal()) {
+        job.status = &terminal_line.emplace(input.file.Size(), nullptr);
+    }
+    // A Quelm hex or dump read through the image is checked as its own direction checks it.
+    ConversionJob checked = job;
+    checked.direction = settings.any.kind == ContentKind::kQuelmHex  ? direction::kQuelmHexToBin
+                        : settings.any.kind == ContentKind::kHexDump ? direction::kStdHexToBin
+                                                                     : direction::kNone;
+    ConversionCheck conversion_check(checked, settings.strict);
+    job.watch = checked.watch;
+    const auto stop_progress = [&] {
+        verbose_line.reset();
+        terminal_line.reset();
+    };
+    const std::string path = job.input_path;
+    const bool read_again = !job.input_is_standard_input && input.file.Size().has_value();
+    try {
+        const auto warnings = ConvertAnyInput(settings.any, std::move(input));
+        stop_progress();
+        for (const auto& warning : warnings)
+            PrintError("binquelm-cli: warning: " + name + ": " + warning.Framed());
+    } catch (const LoadRefused& refusal) {
+        stop_progress();
+        PrintLoadNotes(name, refusal.notes());
+        std::string last = "binquelm-cli: " + name + ": not converted, nothing written";
+        if (settings.any.kind == ContentKind::kIntelHex)
+            last += "; " + QuelmReadingHint(path, read_again);
+        PrintError(last);
+        return kExitFailure;
+    } catch (const LoadOutsideImage& refusal) {
+        stop_progress();
+        PrintError("binquelm-cli: " + name + ": " + refusal.what() + "; nothing written");
+        return kExitFailure;
+    } catch (const TextNotClean& refusal) {
+        stop_progress();
+        PrintError(conversion_check.RefusalText(refusal));
+        return kExitFailure;
+    } catch (const ConversionError& failure) {
+        stop_progress();
+        PrintError(FailureMessage(failure, job));
+        return kExitFailure;
+    }
+    conversion_check.WarnIfFound();
+    return kExitSuccess;
+}
+
+}  // namespace
+
+bool NamesAnyInputDirection(const std::string& word) {
+    return FormOf(word).has_value();
+}
+
+int RunTo(std::vector<std::string>& arguments) {
+    CLI::App app{
+        "Converts any firmware file (a binary file, a hex dump, Quelm hex, Intel HEX, "
+        "Motorola S-records or ELF) to Quelm hex, a binary image or a hex dump.",
+        "binquelm-cli"};
+    app.footer(kToHelpFooter);
+    Settings settings;
+    ConversionJob& job = settings.any.job;
+    app.add_option("DIRECTION", settings.form_word, "to-quelm, to-bin or to-dump")->required();
+    app.add_option("INPUT", job.input_path, "The file to convert, or - for standard input")
+        ->required();
+    app.add_option("OUTPUT", job.output_path,
+                   "The file to write (replaced), or - for standard output")
+        ->required();
+    app.add_option("--from", settings.from,
+                   "Read INPUT as bin, dump, quelm, ihex, srec or elf (otherwise recognised)")
+        ->check(CLI::IsMember({"bin", "dump", "quelm", "ihex", "srec", "elf"}));
+    app.add_option("--base", settings.base_text,
+                   "Intel HEX, S-records, ELF: the address that becomes offset 0 of the image "
+                   "(hex with 0x, or decimal; 0 if not given)");
+    app.add_flag("--keep-segment-ff", settings.keep_segment_ff,
+                 "to-quelm: write the trailing 0xFF bytes of each 64 KiB block");
+    app.add_flag("--omit-line-ff", settings.omit_line_ff,
+                 "to-quelm: leave out the trailing 0xFF bytes of each 16-byte line");
+    app.add_flag("--verbose", settings.verbose,
+                 "Print the kind INPUT is read as, then each status text, on standard error");
+    app.add_flag("--strict", settings.strict,
+                 "Quelm hex and dump inputs: fail, writing nothing, where check would list "
+                 "anything (otherwise a warning)");
+    const std::string program = arguments.empty() ? "binquelm-cli" : arguments[0];
+    if (const auto exit = Parse(app, arguments)) return *exit;
+
+    const auto form = FormOf(settings.form_word);
+    if (!form) {
+        PrintError(
+            "binquelm-cli: unknown direction '" + settings.form_word +
+            "'; choose one of: to-quelm, to-bin, to-dump (see binquelm-cli to-quelm --help)");
+        return kExitUsage;
+    }
+    settings.any.form = *form;
+    std::optional<std::uint64_t> base;
+    if (!settings.base_text.empty()) {
+        base = ParseAddress(settings.base_text);
+        if (!base) {
+            PrintError(
+                "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or "
+                "decimal, not '" +
+                settings.base_text + "' (see binquelm-cli to-quelm --help)");
+            return kExitUsage;
+        }
+        settings.any.base = *base;
+    }
+    const auto from = InputKindFromWord(settings.from);
+    if (from && base && !TakesBase(*from)) {
+        PrintError(
+            "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose addresses "
+            "are absolute; " +
+            std::string(InputKindName(*from)) +
+            " starts at offset 0 (see binquelm-cli to-quelm --help)");
+        return kExitUsage;
+    }
+    if (*form != OutputForm::kQuelmHex) {
+        for (const auto& [given, option] :
+             {std::pair{settings.keep_segment_ff, "--keep-segment-ff"},
+              std::pair{settings.omit_line_ff, "--omit-line-ff"}}) {
+            if (given) {
+                PrintError(std::string("binquelm-cli: warning: ") + option +
+                           " only affects to-quelm; ignored");
+            }
+        }
+    }
+    job.options.OmitFFAtSegmentEnd = !settings.keep_segment_ff;
+    job.options.OmitFFAtLineEnd = settings.omit_line_ff;
+    job.input_is_standard_input = job.input_path == kStandardStream;
+    job.output_is_standard_output = job.output_path == kStandardStream;
+    job.may_wait_for_named_pipes = true;
+    job.direction = direction::kBinToQuelmHex;  // any: CheckJob only asks that one is chosen
+    if (const auto check = CheckJob(job); check != JobCheck::kComplete) {
+        PrintError(IncompleteJobMessage(check, job));
+        return kExitUsage;
+    }
+    const std::string name = InputName(job);
+
+    // A kind named, of a pair an existing direction converts: that direction, as it stands.
+    if (from) {
+        settings.any.kind = *from;
+        const ConversionDirection direct = DirectDirection(*from, *form);
+        if (direct != direction::kNone) {
+            SayKindTaken(name, *from, settings.verbose);
+            auto line = ExistingCommandLine(program, settings, direct);
+            return RunConvert(line);
+        }
+    }
+
+    StartedInput input;
+    try {
+        input = OpenToDescribe(job.input_path);
+    } catch (const ConversionError& failure) {
+        PrintError(FailureMessage(failure, job));
+        return kExitUsage;
+    }
+    if (!from) {
+        const Sniff sniff = SniffContent(input.head);
+        const auto recognised = RecogniseInput(sniff);
+        if (!recognised) {
+            PrintError("binquelm-cli: " + name + ": seems to be " +
+                       std::string(DescribeContent(sniff.kind)) +
+                       ", which no reader takes; nothing written (--from bin converts its bytes "
+                       "as they are)");
+            return kExitFailure;
+        }
+        settings.any.kind = *recognised;
+        if (base && !TakesBase(*recognised)) {
+            PrintError(
+                "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
+                "addresses are absolute; " +
+                name + " is read as " + std::string(InputKindName(*recognised)) +
+                ", which starts at offset 0 (--from names another kind)");
+            return kExitUsage;
+        }
+        SayKindTaken(name, *recognised, settings.verbose);
+        const ConversionDirection direct = DirectDirection(*recognised, *form);
+        // A file is opened again by the existing direction; a stream goes on from its head.
+        if (direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
+            input.file.Close();
+            auto line = ExistingCommandLine(program, settings, direct);
+            return RunConvert(line);
+        }
+    } else {
+        SayKindTaken(name, *from, settings.verbose);
+    }
+    if (settings.any.kind == ContentKind::kElf && !input.file.Size()) {
+        PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
+        return kExitUsage;
+    }
+    return Convert(settings, std::move(input));
+}
+
+}  // namespace binquelm::cli

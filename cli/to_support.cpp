@@ -1,0 +1,78 @@
+#include "to_support.h"
+
+#include <charconv>
+#include <map>
+
+#include "check/read_with_check.h"
+#include "command_support.h"
+#include "console.h"
+
+namespace binquelm::cli {
+
+const char* const kToHelpFooter =
+    R"(Without --from, INPUT's kind is recognised from its content: ELF, S-records, ":" records
+(read as standard Intel HEX), a hex dump, or a binary file. Other text (an HTML page, UTF-16,
+hexdump -C output) is refused; --from bin converts its bytes as they are.
+
+to-bin writes the image padded with 0xFF to 512 KiB, 1 MiB or 2 MiB, as quelm-to-bin does;
+to-quelm and to-dump write what bin-to-quelm and bin-to-dump write for that image.
+
+Examples:
+  binquelm-cli to-quelm --base 0x08000000 app.elf app.hex
+  binquelm-cli to-quelm --base 0x08000000 app.s19 app.hex
+  binquelm-cli compare --base 0x08000000 app.elf --as-b quelm app.hex)";
+
+std::optional<std::uint64_t> ParseAddress(const std::string& text) {
+    std::string_view digits = text;
+    int radix = 10;
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        digits.remove_prefix(2);
+        radix = 16;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+void SayKindTaken(const std::string& name, ContentKind kind, bool verbose) {
+    if (!verbose && !console::StandardErrorIsTerminal()) return;
+    PrintError("binquelm-cli: reading " + name + " as " + std::string(InputKindName(kind)));
+}
+
+void PrintLoadNotes(const std::string& name, const std::vector<LoadNote>& notes) {
+    constexpr std::size_t kListedPerKind = 5;
+    std::map<std::string, std::size_t> seen;
+    std::vector<std::string> kinds;  // in the order first seen
+    for (const LoadNote& note : notes) {
+        const std::size_t count = ++seen[note.kind];
+        if (count == 1) kinds.push_back(note.kind);
+        if (count > kListedPerKind) continue;
+        PrintError(std::string("binquelm-cli: ") + (note.warning ? "warning: " : "") + name + ": " +
+                   note.Framed());
+    }
+    for (const std::string& kind : kinds) {
+        if (seen[kind] > kListedPerKind) {
+            PrintError("binquelm-cli: " + name + ": " +
+                       std::to_string(seen[kind] - kListedPerKind) + " more places of one kind (" +
+                       kind + "); binquelm-cli check --all lists every one");
+        }
+    }
+}
+
+std::string QuelmReadingHint(const std::string& path, bool read_again) {
+    if (!read_again) return "--from quelm may read a saved copy of it, as quelm-to-bin reads it";
+    ReadWatch watch;
+    try {
+        ReadTextWithCheck(ContentKind::kQuelmHex, path, watch);
+    } catch (const std::exception&) {
+        return "--from quelm could not read it either";
+    }
+    if (watch.refused)
+        return "--from quelm does not read it either (it holds data outside the 2 MiB image)";
+    return "--from quelm reads it, as quelm-to-bin does";
+}
+
+}  // namespace binquelm::cli

@@ -1,0 +1,188 @@
+// Any input to Quelm hex, a binary image or a hex dump, with the existing writers: the bytes of
+// each form are those the existing directions write for the same image.
+
+#include "job/to_conversion.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "check/read_watch.h"
+#include "check/read_with_check.h"
+#include "formats/hex_dump/writer.h"
+#include "formats/quelm_hex/writer.h"
+#include "image/memory_image.h"
+#include "job/converters.h"
+#include "job/status_texts.h"
+
+namespace binquelm {
+
+namespace {
+
+std::string NotesSummary(const std::vector<LoadNote>& notes) {
+    std::size_t errors = 0;
+    for (const LoadNote& note : notes)
+        errors += !note.warning;
+    for (const LoadNote& note : notes) {
+        if (note.warning) continue;
+        std::string text = note.Framed();
+        if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more faults)";
+        return text;
+    }
+    return "no faults";
+}
+
+// A binary input that was started: its head first, then the rest of the file, in whole blocks
+// but the last, as bin-to-quelm and bin-to-dump read a file.
+class StartedBinary {
+  public:
+    explicit StartedBinary(StartedInput input)
+        : head_(std::move(input.head)),
+          ended_(input.ended),
+          file_(std::move(input.file), head_.size()) {}
+
+    FileIdentity Identity() const { return file_.Identity(); }
+
+    std::size_t Read(std::span<std::uint8_t> block) {
+        std::size_t used = std::min(block.size(), head_.size() - head_used_);
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(head_used_), used, block.begin());
+        head_used_ += used;
+        if (!ended_ && used < block.size() && !file_.AtEnd())
+            used += file_.Read(block.data() + used, block.size() - used);
+        return used;
+    }
+
+    void Close() { file_.Close(); }
+
+  private:
+    std::string head_;
+    std::size_t head_used_ = 0;
+    bool ended_;
+    BinaryInputFile file_;
+};
+
+// Hands the writer the image (or the binary input) a 64 KiB block at a time, the last one
+// shorter; an empty block ends it.
+template <typename NextBlock>
+void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& next_block) {
+    const ConversionJob& job = any.job;
+    if (any.form == OutputForm::kBinary) {
+        BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input));
+        job.status->Show(kReadyText);
+        for (auto block = next_block(); !block.empty(); block = next_block())
+            output.Write(block);
+        output.Close();
+        return;
+    }
+    TextOutputFile output(CreateJobOutput(job, FileKind::kText, input));
+    if (any.form == OutputForm::kQuelmHex) {
+        QuelmHexWriter writer(output, job.options);
+        std::uint32_t index = 0;
+        for (auto block = next_block(); !block.empty(); block = next_block())
+            writer.WriteBlock(index++, block);
+        writer.WriteEndOfFile();
+    } else {
+        HexDumpWriter writer(output);
+        std::uint64_t offset = 0;
+        for (auto block = next_block(); !block.empty(); block = next_block()) {
+            for (std::size_t at = 0; at < block.size(); at += HexDumpWriter::kLineBytes) {
+                const std::size_t size = std::min(HexDumpWriter::kLineBytes, block.size() - at);
+                writer.WriteLine(offset, block.subspan(at, size));
+                offset += size;
+            }
+        }
+    }
+    job.status->Show(kReadyText);
+    output.Close();
+}
+
+// Writes the first length bytes of MemoryImage().
+void WriteImage(const AnyInputJob& any, const FileIdentity& input, std::size_t length) {
+    const std::span<const std::uint8_t> image = MemoryImage().first(length);
+    std::size_t at = 0;
+    WriteForm(any, input, [&] {
+        const std::size_t size = std::min(kBlockSize, length - at);
+        at += size;
+        return image.subspan(at - size, size);
+    });
+}
+
+void ConvertText(const AnyInputJob& any, StartedInput input) {
+    const FileIdentity identity = input.file.Identity();
+    const std::string path = input.file.path();
+    ReadWatch unwatched;
+    ReadWatch& watch = any.job.watch != nullptr ? *any.job.watch : unwatched;
+    const ReadWatch::Output asked = watch.output;
+    const ContentKind text =
+        any.kind == ContentKind::kQuelmHex ? ContentKind::kQuelmHex : ContentKind::kHexDump;
+    ReadTextWithCheck(text, std::move(input), watch);
+    watch.output = asked;
+    if (watch.refused) {
+        throw ConversionError(
+            "holds data outside the 2 MiB image; not converted, nothing "
+            "written; binquelm-cli check lists where");
+    }
+    if (asked == ReadWatch::Output::kAfterCleanRead && !watch.findings.empty())
+        throw TextNotClean(watch.findings.NamedSummary(path));
+    WriteImage(any, identity, std::min(watch.output_length, kMemoryImageSize));
+}
+
+}  // namespace
+
+ConversionDirection DirectDirection(ContentKind kind, OutputForm form) {
+    if (kind == ContentKind::kBinary && form == OutputForm::kQuelmHex)
+        return direction::kBinToQuelmHex;
+    if (kind == ContentKind::kBinary && form == OutputForm::kHexDump)
+        return direction::kBinToStdHex;
+    if (kind == ContentKind::kHexDump && form == OutputForm::kBinary)
+        return direction::kStdHexToBin;
+    if (kind == ContentKind::kQuelmHex && form == OutputForm::kBinary)
+        return direction::kQuelmHexToBin;
+    return direction::kNone;
+}
+
+LoadRefused::LoadRefused(std::vector<LoadNote> notes)
+    : ConversionError(NotesSummary(notes)), notes_(std::move(notes)) {}
+
+std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
+    SilentStatusLine silent;
+    AnyInputJob job = any;
+    if (job.job.status == nullptr) job.job.status = &silent;
+    job.job.status->ShowAndRepaintWindow(kPleaseWaitText);
+
+    // The readers close the input once read; a second handle keeps it open until the output is
+    // created, so that Windows refuses an output that is the input, as for every direction.
+    std::optional<NativeFile> held_open;
+    if (!job.job.input_is_standard_input && input.file.Size())
+        held_open.emplace(NativeFile::OpenInput(job.job.input_path));
+
+    switch (job.kind) {
+        case ContentKind::kBinary: {
+            // The buffer bin-to-quelm and bin-to-dump read into.
+            const auto buffer = MemoryImage().first<kBlockSize>();
+            StartedBinary binary(std::move(input));
+            WriteForm(job, binary.Identity(), [&] {
+                return std::span<const std::uint8_t>(buffer.first(binary.Read(buffer)));
+            });
+            binary.Close();
+            return {};
+        }
+        case ContentKind::kHexDump:
+        case ContentKind::kQuelmHex:
+            ConvertText(job, std::move(input));
+            return {};
+        default:
+            break;
+    }
+    const FileIdentity identity = input.file.Identity();
+    ToolchainLoad load = LoadToolchainFile(std::move(input), job.kind, job.base);
+    if (load.HasErrors()) throw LoadRefused(std::move(load.notes));
+    if (!load.outside_image.empty()) throw LoadOutsideImage(load.outside_image);
+    WriteImage(job, identity, load.output_length);
+    std::vector<LoadNote> warnings;
+    for (LoadNote& note : load.notes)
+        if (note.warning) warnings.push_back(std::move(note));
+    return warnings;
+}
+
+}  // namespace binquelm

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/file_io.h"
+#include "io/io_error.h"
+#include "job/conversion_job.h"
+#include "job/input_kind.h"
+#include "job/toolchain_load.h"
+
+namespace binquelm {
+
+// The to-quelm, to-bin and to-dump directions: any input kind to one output form. The image of
+// the input is written exactly as the existing directions write a binary file: to-quelm as
+// bin-to-quelm, to-dump as bin-to-dump, to-bin padded as quelm-to-bin pads.
+struct AnyInputJob {
+    ConversionJob job;  // paths, 0xFF options, status, and the watch of a Quelm hex or dump read
+    ContentKind kind = ContentKind::kBinary;
+    OutputForm form = OutputForm::kQuelmHex;
+    std::uint64_t base = 0;  // the address that becomes image offset 0 (Intel HEX, S-records, ELF)
+};
+
+// The existing direction that converts the pair alone, or kNone: every other pair goes through
+// the image.
+ConversionDirection DirectDirection(ContentKind kind, OutputForm form);
+
+// A toolchain's file refused for its faults; nothing was written. what() sums them up.
+class LoadRefused : public ConversionError {
+  public:
+    explicit LoadRefused(std::vector<LoadNote> notes);
+    const std::vector<LoadNote>& notes() const { return notes_; }
+
+  private:
+    std::vector<LoadNote> notes_;
+};
+
+// Data outside the image: what() names the addresses and the --base that fits.
+class LoadOutsideImage : public ConversionError {
+  public:
+    using ConversionError::ConversionError;
+};
+
+// Runs the job on its input, opened and started already (its head read to recognise it). The
+// output is created only once the input is read whole and clean (a binary input streams
+// through). Returns the warnings of a strict reader. Throws LoadRefused, LoadOutsideImage,
+// TextNotClean (a Quelm hex or dump whose watch asks for a clean read), or ConversionError.
+std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& job, StartedInput input);
+
+}  // namespace binquelm
