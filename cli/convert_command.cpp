@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "job/conversion_job.h"
 #include "job/converters.h"
 #include "job/status_line.h"
+#include "job/status_texts.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -113,7 +113,8 @@ class VerboseStatusLine final : public binquelm::StatusLine {
     }
     ~VerboseStatusLine() override { binquelm::console::FlushError(); }
 
-    void Display(std::string_view text, binquelm::Repaint) override {
+    void Report(const binquelm::Progress& progress) override {
+        const std::string_view text = texts_.For(progress);
         if (shown_ && text == last_) return;
         last_.assign(text);
         shown_ = true;
@@ -122,17 +123,10 @@ class VerboseStatusLine final : public binquelm::StatusLine {
     }
 
   private:
+    binquelm::StatusTexts texts_;
     std::string last_;
     bool shown_ = false;
 };
-
-std::optional<std::uint64_t> SizeOfFile(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(name, error);
-    return error ? std::nullopt : std::optional<std::uint64_t>(size);
-}
 
 // The options that leave out 0xFF bytes only mean something to the Quelm hex writer.
 void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff) {
@@ -220,10 +214,9 @@ int RunConvert(std::vector<std::string>& arguments) {
     if (verbose) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
-        const auto size = job.inputIsStandardInput ? std::nullopt : SizeOfFile(job.inputPath);
         // A binary input of unknown size shows no per cent; its bytes read are shown instead.
-        if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
-        job.status = &terminal_line.emplace(size, job.inputBytesRead);
+        if (job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
+        job.status = &terminal_line.emplace(job.inputBytesRead);
     }
 
     ConversionCheck conversion_check(job, strict);

@@ -60,7 +60,12 @@ TEST(Streams, ANamedPipeIsReadUntilItEndsWithoutPerCent) {
     for (const ConversionDirection direction :
          {direction::kBinToQuelmHex, direction::kBinToStdHex}) {
         RecordingStatusLine from_file;
-        RunConversion(testing::MakeJob(direction, dir / "file.bin", dir / "expected", from_file));
+        auto file_job = testing::MakeJob(direction, dir / "file.bin", dir / "expected", from_file);
+        // A file has a size and its per cent: its reads are not counted.
+        std::atomic<std::uint64_t> file_bytes_read{0};
+        file_job.inputBytesRead = &file_bytes_read;
+        RunConversion(file_job);
+        EXPECT_EQ(file_bytes_read.load(), 0u);
 
         RecordingStatusLine from_fifo;
         auto job = testing::MakeJob(direction, dir / "fifo", dir / "out", from_fifo);

@@ -24,7 +24,7 @@ void SetLargestQuelmHexInput(std::uint64_t bytes) {
 NativeFile OpenJobInput(const ConversionJob& job) {
     NativeFile input = job.inputIsStandardInput ? NativeFile::StandardInput()
                                                 : NativeFile::OpenInput(job.inputPath);
-    input.CountReadsIn(job.inputBytesRead);
+    if (!input.Size()) input.CountReadsIn(job.inputBytesRead);
     return input;
 }
 

@@ -47,8 +47,8 @@ struct ConversionJob {
     // An input opened already, its start read to tell what it is (check, info, compare): the
     // text-to-binary directions read on from it instead of opening the input path.
     StartedInput* startedInput = nullptr;
-    // Counts the input's bytes as they are read, for progress shown by another thread: a stream
-    // has no size, so its converter shows no per cent.
+    // Counts the bytes of an input without a size (a stream) as they are read, for progress shown
+    // by another thread: its converter reports no per cent. An input with a size leaves it at 0.
     std::atomic<std::uint64_t>* inputBytesRead = nullptr;
 };
 
