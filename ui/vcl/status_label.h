@@ -14,9 +14,9 @@ enum class TRepaint { kNone, kLabel, kWindow };
 
 // A label of fixed size for a status that changes while a long task holds the only thread: a
 // caption asked to be repainted is painted at once, since the window reacts to nothing else until
-// the task is over. To keep the task fast, a caption that is already on screen is not painted
-// again, and immediate repaints are spaced to the screen's refresh: a caption replaced sooner
-// could not be read anyway. Every caption reaches the screen at the latest when the event loop
+// the task is over. To keep the task as fast as without a window (bench/window-vs-cli), a caption
+// that is already on screen is not painted again, and immediate repaints are spaced to the
+// screen's refresh: a caption replaced sooner could not be read anyway. Every caption reaches the screen at the latest when the event loop
 // runs again, so the last one always shows.
 class TStatusLabel : public TControl {
   public:

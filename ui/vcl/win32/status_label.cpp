@@ -37,13 +37,7 @@ LRESULT CALLBACK StatusLabelProc(HWND window, UINT message, WPARAM wparam, LPARA
 namespace win32 {
 
 void RegisterStatusLabelClass(HINSTANCE instance) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = StatusLabelProc;
-    window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kStatusLabelClass;
-    ::RegisterClassExW(&window_class);
+    RegisterWindowClass(instance, {.name = kStatusLabelClass, .proc = StatusLabelProc});
 }
 
 }  // namespace win32
