@@ -195,6 +195,8 @@ TEST(ProgressLine, AFailureIsPrintedOnACleanLineAfterTheProgress) {
         RunOnTerminal({BINQUELM_CLI_PATH, "bin-to-quelm", dir / "in.bin", "/dev/full"}, &timed_out);
     ASSERT_FALSE(timed_out) << shown;
     EXPECT_NE(shown.find(" %"), std::string::npos) << "no progress was shown: " << shown;
+    // The input's size as the conversion reports it.
+    EXPECT_NE(shown.find(" of 196.0 KiB"), std::string::npos) << shown;
     const auto lines = TerminalLines(shown);
     ASSERT_FALSE(lines.empty()) << shown;
     EXPECT_EQ(lines.back(),
