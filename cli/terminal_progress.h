@@ -13,16 +13,17 @@
 
 #include "job/status_line.h"
 
-// Progress on a terminal: one line of standard error rewritten in place, as a bar with the per
-// cent, the bytes done and the speed (binary inputs), the bytes read and their rate (binary
-// streams, whose size is unknown), or the lines read and their rate (text inputs). --verbose
-// prints the exact status texts instead.
+// Progress on a terminal: one line of standard error rewritten in place from the numbers the
+// conversion reports, as a bar with the per cent, the bytes read and the speed (binary inputs),
+// the bytes read and their rate (binary streams, whose size is unknown), or the lines read and
+// their rate (text inputs). --verbose prints the exact status texts instead.
 namespace binquelm::cli {
 
 struct ProgressSnapshot {
-    std::optional<Progress> progress;           // the last one reported, if any
-    double seconds = 0;                         // since the conversion started
-    std::optional<std::uint64_t> stream_bytes;  // read so far of a binary input of unknown size
+    std::optional<Progress> progress;  // the last one reported, if any
+    double seconds = 0;                // since the conversion started
+    // Read so far of a binary input of unknown size; a binary file leaves it at 0.
+    std::optional<std::uint64_t> stream_bytes;
 };
 
 // The line to show for a snapshot, without any terminal control.
