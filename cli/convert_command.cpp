@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +20,9 @@
 #include "job/conversion_job.h"
 #include "job/converters.h"
 #include "job/status_line.h"
+#include "job/status_texts.h"
 #include "terminal_progress.h"
+#include "verbose_status_line.h"
 
 namespace {
 
@@ -104,39 +105,6 @@ Examples:
   binquelm-cli bin-to-quelm firmware.bin firmware.hex
   cat firmware.hex | binquelm-cli --verbose quelm-to-bin - firmware.bin)";
 
-// Each status text on its own line of standard error, as the window would show it: a text
-// shown again while it still stands (the same per cent after every dump line) is left out.
-class VerboseStatusLine final : public binquelm::StatusLine {
-  public:
-    VerboseStatusLine() {
-        // A text-to-binary conversion counts every line it reads: gather the lines instead of a
-        // write each.
-        static char buffer[64 * 1024];
-        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
-    }
-    ~VerboseStatusLine() override { binquelm::console::FlushError(); }
-
-    void Display(std::string_view text, binquelm::Repaint) override {
-        if (shown_ && text == last_) return;
-        last_.assign(text);
-        shown_ = true;
-        binquelm::console::WriteError(text);
-        binquelm::console::WriteError("\n");
-    }
-
-  private:
-    std::string last_;
-    bool shown_ = false;
-};
-
-std::optional<std::uint64_t> SizeOfFile(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(name, error);
-    return error ? std::nullopt : std::optional<std::uint64_t>(size);
-}
-
 // The options that leave out 0xFF bytes only mean something to the Quelm hex writer.
 void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff) {
     if (job.direction == binquelm::direction::kBinToQuelmHex) return;
@@ -218,15 +186,14 @@ int RunConvert(std::vector<std::string>& arguments) {
     WarnAboutIgnoredOptions(job, keep_segment_ff);
 
     std::atomic<std::uint64_t> input_bytes_read{0};
-    std::optional<VerboseStatusLine> verbose_line;
+    std::optional<binquelm::cli::VerboseStatusLine> verbose_line;
     std::optional<TerminalStatusLine> terminal_line;
     if (verbose) {
         job.status = &verbose_line.emplace();
     } else if (binquelm::console::StandardErrorIsTerminal()) {
-        const auto size = job.input_is_standard_input ? std::nullopt : SizeOfFile(job.input_path);
         // A binary input of unknown size shows no per cent; its bytes read are shown instead.
-        if (!size && job.direction % 2 == 0) job.inputBytesRead = &input_bytes_read;
-        job.status = &terminal_line.emplace(size, job.inputBytesRead);
+        if (job.direction % 2 == 0) job.input_bytes_read = &input_bytes_read;
+        job.status = &terminal_line.emplace(job.input_bytes_read);
     }
 
     ConversionCheck conversion_check(job, strict);

@@ -1,7 +1,6 @@
 #include "terminal_progress.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "console.h"
@@ -11,19 +10,8 @@ namespace binquelm::cli {
 
 namespace {
 
-constexpr std::string_view kPercentPrefix = "Выполнено ";
-constexpr std::string_view kLinesPrefix = "Обработано ";
 constexpr std::size_t kBarWidth = 24;
 constexpr double kShortestTimeForASpeed = 0.05;  // seconds; less says nothing about speed
-
-std::optional<std::uint64_t> NumberAfter(std::string_view text, std::string_view prefix) {
-    if (!text.starts_with(prefix)) return std::nullopt;
-    text.remove_prefix(prefix.size());
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
-    return value;
-}
 
 std::string Format(const char* format, double value, const char* unit) {
     char text[32];
@@ -56,38 +44,45 @@ std::string Bar(std::uint64_t percent) {
     return bar;
 }
 
+// Truncated, as the window's per cent is.
+std::uint64_t PerCent(std::uint64_t done, std::uint64_t total) {
+    if (total == 0) return 0;
+    using Wide = unsigned __int128;
+    return static_cast<std::uint64_t>(std::min<Wide>(Wide{done} * 100 / total, 100));
+}
+
 }  // namespace
 
 std::string ProgressLineText(const ProgressSnapshot& snapshot) {
     const bool timed = snapshot.seconds >= kShortestTimeForASpeed;
-    if (const auto percent = NumberAfter(snapshot.status, kPercentPrefix);
-        percent && *percent <= 100) {
+    const std::optional<Progress>& progress = snapshot.progress;
+    const bool counting = progress && progress->stage == ProgressStage::kCounting;
+    // The bar follows the count the converter defines its per cent by; the bytes and the speed
+    // are those read.
+    if (counting && progress->unit == ProgressUnit::kBytes && progress->total) {
+        const std::uint64_t percent = PerCent(progress->done, *progress->total);
         char number[8];
-        std::snprintf(number, sizeof number, "%3u %%", static_cast<unsigned>(*percent));
-        std::string line = Bar(*percent) + " " + number;
-        if (snapshot.input_size) {
-            const double done =
-                static_cast<double>(*snapshot.input_size) * static_cast<double>(*percent) / 100;
-            line += "  " + Bytes(done) + " of " + Bytes(static_cast<double>(*snapshot.input_size));
-            if (timed) line += "  " + Bytes(done / snapshot.seconds) + "/s";
-        }
+        std::snprintf(number, sizeof number, "%3u %%", static_cast<unsigned>(percent));
+        const auto read = static_cast<double>(progress->bytes_read);
+        std::string line = Bar(percent) + " " + number + "  " + Bytes(read) + " of " +
+                           Bytes(static_cast<double>(*progress->total));
+        if (timed) line += "  " + Bytes(read / snapshot.seconds) + "/s";
         return line;
     }
-    if (const auto lines = NumberAfter(snapshot.status, kLinesPrefix)) {
-        std::string line = std::to_string(*lines) + (*lines == 1 ? " line read" : " lines read");
-        if (timed) {
-            line += "  " + Count(static_cast<double>(*lines) / snapshot.seconds) + " lines/s";
-        }
+    if (counting && progress->unit == ProgressUnit::kLines) {
+        const std::uint64_t lines = progress->done;
+        std::string line = std::to_string(lines) + (lines == 1 ? " line read" : " lines read");
+        if (timed) line += "  " + Count(static_cast<double>(lines) / snapshot.seconds) + " lines/s";
         return line;
     }
     // A binary stream shows no per cent: its bytes tell how far it is.
-    if (snapshot.stream_bytes) {
+    if (snapshot.stream_bytes && !(progress && progress->total)) {
         const auto bytes = static_cast<double>(*snapshot.stream_bytes);
         std::string line = Bytes(bytes) + " read";
         if (timed) line += "  " + Bytes(bytes / snapshot.seconds) + "/s";
         return line;
     }
-    return std::string(snapshot.status);
+    return progress ? std::string(StatusTexts().For(*progress)) : std::string();
 }
 
 std::string DrawLine(std::string_view text) {
@@ -97,19 +92,17 @@ std::string DrawLine(std::string_view text) {
     return bytes;
 }
 
-TerminalStatusLine::TerminalStatusLine(std::optional<std::uint64_t> input_size,
-                                       const std::atomic<std::uint64_t>* stream_bytes)
-    : input_size_(input_size),
-      stream_bytes_(stream_bytes),
+TerminalStatusLine::TerminalStatusLine(const std::atomic<std::uint64_t>* stream_bytes)
+    : stream_bytes_(stream_bytes),
       start_(std::chrono::steady_clock::now()),
       clock_([this](std::stop_token stop) { Tick(stop); }) {}
 
-void TerminalStatusLine::Display(std::string_view text, Repaint repaint) {
-    // Most texts come between two redraws and are passed over; those the window repaints at
-    // once are rare and kept, for the clock to show when no other text comes.
-    if (!due_.load(std::memory_order_relaxed) && repaint != Repaint::kWindow) return;
+void TerminalStatusLine::Report(const Progress& progress) {
+    // Most values come between two redraws and are passed over; those the window repaints at
+    // once are rare and kept, for the clock to show when no other value comes.
+    if (!due_.load(std::memory_order_relaxed) && progress.repaint != Repaint::kWindow) return;
     std::lock_guard lock(mutex_);
-    text_.assign(text);
+    progress_ = progress;
     if (due_.load(std::memory_order_relaxed)) {
         DrawLocked();
         due_.store(false, std::memory_order_relaxed);
@@ -121,10 +114,10 @@ void TerminalStatusLine::Tick(std::stop_token stop) {
     for (;;) {
         wake_.wait_for(lock, stop, kInterval, [] { return false; });
         if (stop.stop_requested()) return;
-        // No status text took the redraw that fell due: the conversion is reading or waiting.
+        // No value took the redraw that fell due: the conversion is reading or waiting.
         // The line shows the time passing, and the bytes read of a stream.
         const bool started =
-            !text_.empty() || (stream_bytes_ && stream_bytes_->load(std::memory_order_relaxed));
+            progress_ || (stream_bytes_ && stream_bytes_->load(std::memory_order_relaxed));
         if (due_.load(std::memory_order_relaxed) && started) DrawLocked();
         due_.store(true, std::memory_order_relaxed);
     }
@@ -134,8 +127,7 @@ void TerminalStatusLine::DrawLocked() {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
     std::optional<std::uint64_t> stream_bytes;
     if (stream_bytes_) stream_bytes = stream_bytes_->load(std::memory_order_relaxed);
-    console::WriteError(
-        DrawLine(ProgressLineText({text_, input_size_, elapsed.count(), stream_bytes})));
+    console::WriteError(DrawLine(ProgressLineText({progress_, elapsed.count(), stream_bytes})));
     console::FlushError();
     shown_ = true;
 }

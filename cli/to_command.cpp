@@ -21,6 +21,7 @@
 #include "job/to_conversion.h"
 #include "terminal_progress.h"
 #include "to_support.h"
+#include "verbose_status_line.h"
 
 namespace binquelm::cli {
 
@@ -59,20 +60,6 @@ const char* DirectionWord(ConversionDirection direction) {
     }
 }
 
-// Each status text once on its own line, as the conversions' --verbose prints them.
-class VerboseLines final : public StatusLine {
-  public:
-    void Display(std::string_view text, Repaint) override {
-        if (text == last_) return;
-        last_.assign(text);
-        console::WriteError(std::string(text) + "\n");
-    }
-    ~VerboseLines() override { console::FlushError(); }
-
-  private:
-    std::string last_;
-};
-
 struct Settings {
     std::string form_word;
     std::string from;
@@ -100,12 +87,12 @@ std::vector<std::string> ExistingCommandLine(const std::string& program, const S
 int Convert(Settings& settings, StartedInput input) {
     ConversionJob& job = settings.any.job;
     const std::string name = InputName(job);
-    std::optional<VerboseLines> verbose_line;
+    std::optional<VerboseStatusLine> verbose_line;
     std::optional<TerminalStatusLine> terminal_line;
     if (settings.verbose) {
         job.status = &verbose_line.emplace();
     } else if (console::StandardErrorIsTerminal()) {
-        job.status = &terminal_line.emplace(input.file.Size(), nullptr);
+        job.status = &terminal_line.emplace(nullptr);
     }
     // A Quelm hex or dump read through the image is checked as its own direction checks it.
     ConversionJob checked = job;

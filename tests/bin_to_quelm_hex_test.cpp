@@ -46,6 +46,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 struct Converted {
     std::string text;
     std::vector<StatusEvent> status;
+    std::vector<Progress> progress;
 };
 
 Converted Convert(const Bytes& input, CompressionOptions options) {
@@ -54,7 +55,7 @@ Converted Convert(const Bytes& input, CompressionOptions options) {
     RecordingStatusLine status;
     RunConversion(testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", dir / "out.hex",
                                    status, options));
-    return {testing::ReadText(dir / "out.hex"), status.events};
+    return {testing::ReadText(dir / "out.hex"), status.events, status.values};
 }
 
 struct WorkedExample {
@@ -156,6 +157,15 @@ TEST(BinToQuelmHex, ShowsAPerCentPerBlockThenReady) {
     EXPECT_EQ(Convert({}, kDefaults).status, (std::vector<StatusEvent>{{"Готово!", R::kNone}}));
     EXPECT_EQ(Convert(Concat({Counting(16), Repeat(20, 0xFF)}), kDefaults).status,
               (std::vector<StatusEvent>{{"Выполнено 44 %", R::kWindow}, {"Готово!", R::kNone}}));
+    // The per cent counts the block without its trailing 0xFF bytes; the bytes read are all 36.
+    const auto values = Convert(Concat({Counting(16), Repeat(20, 0xFF)}), kDefaults).progress;
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].stage, ProgressStage::kCounting);
+    EXPECT_EQ(values[0].unit, ProgressUnit::kBytes);
+    EXPECT_EQ(values[0].done, 16u);
+    EXPECT_EQ(values[0].total, 36u);
+    EXPECT_EQ(values[0].bytes_read, 36u);
+    EXPECT_EQ(values[1].stage, ProgressStage::kReady);
     // A second block of one 0xFF byte writes nothing but still reports.
     EXPECT_EQ(Convert(Concat({Repeat(65536, 0x00), BytesOf({0xFF})}), kDefaults).status,
               (std::vector<StatusEvent>{{"Выполнено 99 %", R::kWindow},

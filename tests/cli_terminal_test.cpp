@@ -26,32 +26,50 @@ namespace {
 using cli::ProgressLineText;
 using cli::ProgressSnapshot;
 
+Progress Bytes(std::uint64_t done, std::uint64_t total, std::uint64_t read) {
+    return {.done = done, .total = total, .bytes_read = read};
+}
+
+Progress Lines(std::uint64_t lines) {
+    return {.unit = ProgressUnit::kLines, .done = lines};
+}
+
+Progress Stage(ProgressStage stage, std::optional<std::uint64_t> total) {
+    return {.stage = stage, .total = total};
+}
+
 TEST(ProgressLine, ShowsABarPerCentBytesAndSpeedOrLinesAndRate) {
+    constexpr auto kNoStream = std::nullopt;
     const struct {
         ProgressSnapshot snapshot;
         std::string line;
     } cases[] = {
-        {{"Выполнено 0 %", 1 << 20, 0.0, std::nullopt},
+        {{Bytes(0, 1 << 20, 0), 0.0, kNoStream},
          "[........................]   0 %  0 B of 1.0 MiB"},
-        {{"Выполнено 50 %", 64 << 20, 0.5, std::nullopt},
+        {{Bytes(32 << 20, 64 << 20, 32 << 20), 0.5, kNoStream},
          "[############............]  50 %  32.0 MiB of 64.0 MiB  64.0 MiB/s"},
-        {{"Выполнено 100 %", 1000, 2.0, std::nullopt},
+        {{Bytes(1000, 1000, 1000), 2.0, kNoStream},
          "[########################] 100 %  1000 B of 1000 B  500 B/s"},
-        {{"Выполнено 33 %", std::nullopt, 1.0, std::nullopt}, "[#######.................]  33 %"},
-        {{"Обработано 1 строк", std::nullopt, 0.01, std::nullopt}, "1 line read"},
-        {{"Обработано 250000 строк", std::nullopt, 0.5, std::nullopt},
-         "250000 lines read  500.0 k lines/s"},
-        {{"Обработано 3000000 строк", std::nullopt, 1.0, std::nullopt},
-         "3000000 lines read  3.0 M lines/s"},
-        {{"Подождите...", std::nullopt, 0.0, std::nullopt}, "Подождите..."},
-        {{"Готово!", 5, 1.0, std::nullopt}, "Готово!"},
-        // A binary stream: no per cent, whatever the last text, but the bytes read so far.
-        {{"", std::nullopt, 0.01, 0}, "0 B read"},
-        {{"Подождите...", std::nullopt, 2.0, 3 << 20}, "3.0 MiB read  1.5 MiB/s"},
-        {{"Подождите...", std::nullopt, 0.25, 100000}, "97.7 KiB read  390.6 KiB/s"},
+        // The Quelm hex writer counts a block without its trailing 0xFF bytes: 16 bytes and
+        // 20 x 0xFF are 44 % of the per cent, all 36 bytes of those read.
+        {{Bytes(16, 36, 36), 2.0, kNoStream},
+         "[##########..............]  44 %  36 B of 36 B  18 B/s"},
+        {{Lines(1), 0.01, kNoStream}, "1 line read"},
+        {{Lines(250000), 0.5, kNoStream}, "250000 lines read  500.0 k lines/s"},
+        {{Lines(3000000), 1.0, kNoStream}, "3000000 lines read  3.0 M lines/s"},
+        {{Stage(ProgressStage::kWaiting, std::nullopt), 0.0, kNoStream}, "Подождите..."},
+        {{Stage(ProgressStage::kWaiting, 5), 0.0, 0}, "Подождите..."},
+        {{Stage(ProgressStage::kReady, 5), 1.0, kNoStream}, "Готово!"},
+        {{Stage(ProgressStage::kReady, 5), 1.0, 0}, "Готово!"},
+        // A binary stream: no per cent, whatever the last value, but the bytes read so far.
+        {{std::nullopt, 0.01, 0}, "0 B read"},
+        {{Stage(ProgressStage::kWaiting, std::nullopt), 2.0, 3 << 20}, "3.0 MiB read  1.5 MiB/s"},
+        {{Stage(ProgressStage::kWaiting, std::nullopt), 0.25, 100000},
+         "97.7 KiB read  390.6 KiB/s"},
+        {{Stage(ProgressStage::kReady, std::nullopt), 1.0, 100}, "100 B read  100 B/s"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProgressLineText(c.snapshot), c.line) << c.snapshot.status;
+        EXPECT_EQ(ProgressLineText(c.snapshot), c.line) << c.line;
 }
 
 TEST(ProgressLine, DrawingReplacesTheLineAndClearingEmptiesIt) {
@@ -177,6 +195,8 @@ TEST(ProgressLine, AFailureIsPrintedOnACleanLineAfterTheProgress) {
         RunOnTerminal({BINQUELM_CLI_PATH, "bin-to-quelm", dir / "in.bin", "/dev/full"}, &timed_out);
     ASSERT_FALSE(timed_out) << shown;
     EXPECT_NE(shown.find(" %"), std::string::npos) << "no progress was shown: " << shown;
+    // The input's size as the conversion reports it.
+    EXPECT_NE(shown.find(" of 196.0 KiB"), std::string::npos) << shown;
     const auto lines = TerminalLines(shown);
     ASSERT_FALSE(lines.empty()) << shown;
     EXPECT_EQ(lines.back(),

@@ -63,6 +63,38 @@ TEST(PercentText, IsExactForAny64BitSize) {
     }
 }
 
+TEST(LineCountText, WritesAnyCountAskedFor) {
+    LineCountText text;
+    EXPECT_EQ(text.For(10), "Обработано 10 строк");
+    EXPECT_EQ(text.For(11), "Обработано 11 строк");
+    EXPECT_EQ(text.For(999), "Обработано 999 строк");
+    EXPECT_EQ(text.For(1000), "Обработано 1000 строк");
+    EXPECT_EQ(text.Next(), "Обработано 1001 строк");
+    EXPECT_EQ(text.For(1010), "Обработано 1010 строк");
+}
+
+// Each kind of value as the window and --verbose show it.
+TEST(StatusTexts, MakeEachTextFromItsValue) {
+    StatusTexts texts;
+    const struct {
+        Progress progress;
+        std::string text;
+    } cases[] = {
+        {{.stage = ProgressStage::kWaiting, .unit = ProgressUnit::kLines}, "Подождите..."},
+        {{.unit = ProgressUnit::kLines, .done = 10}, "Обработано 10 строк"},
+        {{.unit = ProgressUnit::kLines, .done = 20}, "Обработано 20 строк"},
+        {{.stage = ProgressStage::kReady, .unit = ProgressUnit::kLines, .done = 20}, "Готово!"},
+        {{.stage = ProgressStage::kWaiting, .total = 36}, "Подождите..."},
+        // The Quelm hex writer's count leaves a block's trailing 0xFF bytes out.
+        {{.done = 16, .total = 36, .bytes_read = 36}, "Выполнено 44 %"},
+        {{.done = 36, .total = 36, .bytes_read = 36}, "Выполнено 100 %"},
+        {{.done = 1, .total = 3}, "Выполнено 33 %"},  // another total: made anew
+        {{.stage = ProgressStage::kReady, .total = 36}, "Готово!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(texts.For(c.progress), c.text) << c.text;
+}
+
 TEST(LineCountText, WritesTheCount) {
     LineCountText text;
     EXPECT_EQ(text.Next(), "Обработано 1 строк");

@@ -60,14 +60,19 @@ TEST(Streams, ANamedPipeIsReadUntilItEndsWithoutPerCent) {
     for (const ConversionDirection direction :
          {direction::kBinToQuelmHex, direction::kBinToStdHex}) {
         RecordingStatusLine from_file;
-        RunConversion(testing::MakeJob(direction, dir / "file.bin", dir / "expected", from_file));
+        auto file_job = testing::MakeJob(direction, dir / "file.bin", dir / "expected", from_file);
+        // A file has a size and its per cent: its reads are not counted.
+        std::atomic<std::uint64_t> file_bytes_read{0};
+        file_job.input_bytes_read = &file_bytes_read;
+        RunConversion(file_job);
+        EXPECT_EQ(file_bytes_read.load(), 0u);
 
         RecordingStatusLine from_fifo;
         auto job = testing::MakeJob(direction, dir / "fifo", dir / "out", from_fifo);
         job.may_wait_for_named_pipes = true;
         // With no per cent, the bytes read are all there is to show of its progress.
         std::atomic<std::uint64_t> bytes_read{0};
-        job.inputBytesRead = &bytes_read;
+        job.input_bytes_read = &bytes_read;
         {
             DelayedFifoWriter writer(dir / "fifo", content);
             RunConversion(job);

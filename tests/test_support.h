@@ -10,6 +10,7 @@
 
 #include "job/conversion_job.h"
 #include "job/status_line.h"
+#include "job/status_texts.h"
 
 // Marks a case that only means something on POSIX systems; elsewhere it is skipped, saying why.
 #if defined(_WIN32)
@@ -60,16 +61,27 @@ struct StatusEvent {
     bool operator==(const StatusEvent&) const = default;
 };
 
-// Remembers every text shown, in order, with how it asked to be repainted.
+// Remembers every progress value reported, in order, and the text the window shows for each with
+// how it asked to be repainted.
 class RecordingStatusLine : public StatusLine {
   public:
-    void Display(std::string_view text, Repaint repaint) override {
-        events.push_back({std::string(text), repaint});
+    void Report(const Progress& progress) override {
+        values.push_back(progress);
+        Display(texts_.For(progress), progress.repaint);
     }
     std::string last() const { return events.empty() ? std::string() : events.back().text; }
     std::vector<std::string> texts() const;
 
+    std::vector<Progress> values;
     std::vector<StatusEvent> events;
+
+  protected:
+    virtual void Display(std::string_view text, Repaint repaint) {
+        events.push_back({std::string(text), repaint});
+    }
+
+  private:
+    StatusTexts texts_;
 };
 
 // A job for a direction between two files, reporting to status.

@@ -4,7 +4,9 @@
 
 #include "Unit2.h"
 #include "check/read_watch.h"
+#include "io/io_error.h"
 #include "job/conversion_job.h"
+#include "job/status_texts.h"
 #include "pictures.h"
 #include "vcl/application.h"
 
@@ -24,6 +26,32 @@ constexpr const char* kHexFilter = "Hex files (*.hex)|*.hex|All files (*.*)|*.*"
 //   out.dat: ".dat" q=1   out.x: "ut.x" q=3   out.: "out." q=4   out: "/out" q=0
 constexpr int kExtensionTail = 4;
 constexpr int kLoneFullStop = 4;
+
+// The engine's progress on the status label, in the texts the engine makes of it.
+class StatusLabelProgress final : public binquelm::StatusLine {
+  public:
+    explicit StatusLabelProgress(vcl::TStatusLabel& label) : label_(label) {}
+
+    void Report(const binquelm::Progress& progress) override {
+        label_.SetCaption(texts_.For(progress), RepaintOf(progress.repaint));
+    }
+
+  private:
+    static vcl::TRepaint RepaintOf(binquelm::Repaint repaint) {
+        switch (repaint) {
+            case binquelm::Repaint::kStatusLine:
+                return vcl::TRepaint::kLabel;
+            case binquelm::Repaint::kWindow:
+                return vcl::TRepaint::kWindow;
+            case binquelm::Repaint::kNone:
+                break;
+        }
+        return vcl::TRepaint::kNone;
+    }
+
+    vcl::TStatusLabel& label_;
+    binquelm::StatusTexts texts_;
+};
 
 bool WritesText(int direction) {
     return direction % 2 == 0;
@@ -87,6 +115,9 @@ TForm1::TForm1()
     SaveDialog1 = std::make_unique<vcl::TSaveDialog>();
 
     SetTabOrder({RadioGroup1, Edit1, Edit2, Button3, Button1});
+    // Every failure reaches the error box as the engine words it for one: with a full stop after
+    // a text whose last character sorts after it.
+    if (vcl::Application != nullptr) vcl::Application->SetFailureText(&binquelm::ErrorBoxText);
     Edit1->SetFocus();
 
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
@@ -120,7 +151,8 @@ void TForm1::Button3Click() {
     job.output_path = Edit2->Text();
     job.options.OmitFFAtSegmentEnd = Form2->CheckBox1->Checked();
     job.options.OmitFFAtLineEnd = Form2->CheckBox2->Checked();
-    job.status = Label3;
+    StatusLabelProgress status(*Label3);
+    job.status = &status;
     // A text-to-binary read is watched, as binquelm-cli watches it, so that a text the forgiving
     // read takes otherwise than meant (an image of 0xFF from records it skipped) is not flashed
     // unwarned. The watch leaves the output and the status texts as they are.

@@ -47,9 +47,9 @@ struct ConversionJob {
     // An input opened already, its start read to tell what it is (check, info, compare): the
     // text-to-binary directions read on from it instead of opening the input path.
     StartedInput* started_input = nullptr;
-    // Counts the input's bytes as they are read, for progress shown by another thread: a stream
-    // has no size, so its converter shows no per cent.
-    std::atomic<std::uint64_t>* inputBytesRead = nullptr;
+    // Counts the bytes of an input without a size (a stream) as they are read, for progress shown
+    // by another thread: its converter reports no per cent. An input with a size leaves it at 0.
+    std::atomic<std::uint64_t>* input_bytes_read = nullptr;
 };
 
 // Why a job would be dropped without a word, checked in this order.

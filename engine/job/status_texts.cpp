@@ -34,11 +34,19 @@ std::string_view PercentText::Rebuild(std::uint64_t consumed) {
     return {text_, length_};
 }
 
+std::string_view LineCountText::For(std::uint64_t lines) {
+    if (lines == lines_ + 1) return Next();
+    lines_ = lines;
+    digits_end_ = Compose(text_, sizeof text_, kPrefix, lines, kSuffix) - kSuffix.size();
+    return {text_, digits_end_ + kSuffix.size()};
+}
+
 LineCountText::LineCountText() : digits_end_(kPrefix.size() + 1) {
     Compose(text_, sizeof text_, kPrefix, 0, kSuffix);
 }
 
 std::string_view LineCountText::Next() {
+    ++lines_;
     const std::size_t digits_begin = kPrefix.size();
     std::size_t i = digits_end_;
     while (i > digits_begin && text_[i - 1] == '9')
@@ -52,6 +60,24 @@ std::string_view LineCountText::Next() {
         ++digits_end_;
     }
     return {text_, digits_end_ + kSuffix.size()};
+}
+
+std::string_view StatusTexts::For(const Progress& progress) {
+    switch (progress.stage) {
+        case ProgressStage::kWaiting:
+            return kPleaseWaitText;
+        case ProgressStage::kReady:
+            return kReadyText;
+        case ProgressStage::kCounting:
+            break;
+    }
+    if (progress.unit == ProgressUnit::kLines) return lines_.For(progress.done);
+    const std::uint64_t total = progress.total.value_or(0);
+    if (!percent_ || total != percent_total_) {
+        percent_.emplace(total);
+        percent_total_ = total;
+    }
+    return percent_->For(progress.done);
 }
 
 }  // namespace binquelm

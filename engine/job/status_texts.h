@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "job/status_line.h"
 
 namespace binquelm {
 
@@ -41,13 +44,29 @@ class LineCountText {
 
     // The text for one line more than the previous call (1 on the first call).
     std::string_view Next();
+    // The text for lines, counting on from the previous call when it is the next count.
+    std::string_view For(std::uint64_t lines);
 
   private:
     static constexpr std::string_view kPrefix = "Обработано ";
     static constexpr std::string_view kSuffix = " строк";
 
+    std::uint64_t lines_ = 0;
     std::size_t digits_end_;  // one past the last digit in text_
     char text_[kPrefix.size() + 20 + kSuffix.size()] = {};
+};
+
+// The status texts of the windows and of --verbose, made from a conversion's progress: the one
+// place where a value becomes "Подождите...", "Выполнено P %", "Обработано N строк" or "Готово!".
+// One maker serves one conversion: its per cent and line counts only grow.
+class StatusTexts {
+  public:
+    std::string_view For(const Progress& progress);
+
+  private:
+    std::optional<PercentText> percent_;
+    std::uint64_t percent_total_ = 0;
+    LineCountText lines_;
 };
 
 }  // namespace binquelm

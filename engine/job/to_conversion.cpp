@@ -68,7 +68,7 @@ void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& ne
     const ConversionJob& job = any.job;
     if (any.form == OutputForm::kBinary) {
         BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input));
-        job.status->Show(kReadyText);
+        job.status->Report({.stage = ProgressStage::kReady});
         for (auto block = next_block(); !block.empty(); block = next_block())
             output.Write(block);
         output.Close();
@@ -92,7 +92,7 @@ void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& ne
             }
         }
     }
-    job.status->Show(kReadyText);
+    job.status->Report({.stage = ProgressStage::kReady});
     output.Close();
 }
 
@@ -148,7 +148,7 @@ std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input
     SilentStatusLine silent;
     AnyInputJob job = any;
     if (job.job.status == nullptr) job.job.status = &silent;
-    job.job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    job.job.status->Report({.stage = ProgressStage::kWaiting, .repaint = Repaint::kWindow});
 
     // The readers close the input once read; a second handle keeps it open until the output is
     // created, so that Windows refuses an output that is the input, as for every direction.

@@ -15,6 +15,8 @@
 #include "Unit2.h"
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
+#include "vcl/forms.h"
+#include "vcl/status_label.h"
 
 namespace binquelm::testing {
 
@@ -35,6 +37,23 @@ void PressEscape(vcl::TControl& control);
 void PressCtrlA(vcl::TEdit& edit);
 // The part of an edit's text that is selected.
 std::string SelectedText(const vcl::TEdit& edit);
+
+// Records, while it lives, each paint of a status label with the caption it showed, and the paints
+// of the window it sits on. Each backend's tests define it.
+class PaintRecorder {
+  public:
+    PaintRecorder(vcl::TForm& window, vcl::TStatusLabel& label);
+    ~PaintRecorder();
+    PaintRecorder(const PaintRecorder&) = delete;
+    PaintRecorder& operator=(const PaintRecorder&) = delete;
+
+    std::vector<std::string> label_paints;
+    int window_paints = 0;
+
+  private:
+    struct Native;
+    std::unique_ptr<Native> native_;
+};
 
 // Creates both windows as the program does, with the file dialogs and the message boxes replaced:
 // a file dialog answers with the next queued name (none queued: the user cancels), and an error

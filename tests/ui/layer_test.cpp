@@ -108,10 +108,12 @@ TEST_F(ErrorBox, ShowsAFailureEscapingAHandlerWithAFullStopRule) {
     Application->RunHandler([] { throw binquelm::IoError(binquelm::io_code::kAccessDenied); });
     Application->RunHandler([] { throw std::runtime_error("Stopped!"); });
     Application->RunHandler([] { throw binquelm::IoError(binquelm::io_code::kDiskFull); });
-    ASSERT_EQ(error_boxes.size(), 3u);
+    Application->RunHandler([] { throw 42; });
+    ASSERT_EQ(error_boxes.size(), 4u);
     EXPECT_EQ(error_boxes[0].text, "File access denied.");
     EXPECT_EQ(error_boxes[1].text, "Stopped!");
     EXPECT_EQ(error_boxes[2].text, "I/O error 112.");
+    EXPECT_EQ(error_boxes[3].text, "Unknown failure.");
     for (const auto& box : error_boxes)
         EXPECT_EQ(box.title, Application->Title());
 }

@@ -214,9 +214,17 @@ TEST_F(MainWindow, ConvertsFromTheWindowAsTheEngineDoes) {
     ClickItem(*Form1->RadioGroup1, 2);
     Form1->Edit1->SetText(dir / "in.bin");
     Form1->Edit2->SetText(dir / "out.hex");
+    std::optional<testing::PaintRecorder> recorder(std::in_place, *Form1, *Form1->Label3);
 
     ClickButton(*Form1->Button3);
+    // The first per cent text is painted at once, while the conversion holds the thread; the
+    // last text waits for the event loop.
+    ASSERT_FALSE(recorder->label_paints.empty());
+    EXPECT_EQ(recorder->label_paints.front(), "Выполнено 33 %");
     EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
+    ProcessEvents();
+    EXPECT_EQ(recorder->label_paints.back(), "Готово!");
+    recorder.reset();
     EXPECT_TRUE(error_boxes.empty());
 
     TempDir reference;

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "io/io_error.h"
 #include "platform.h"
 
 namespace vcl {
@@ -37,7 +36,7 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& failure) {
-    const ErrorBox box{title_, binquelm::ErrorBoxText(failure.what())};
+    const ErrorBox box{title_, failure_text_ ? failure_text_(failure.what()) : failure.what()};
     if (error_box_runner_) {
         error_box_runner_(box);
     } else {

@@ -69,8 +69,14 @@ class TApplication {
     // carries on.
     void RunHandler(const std::function<void()>& handler);
 
-    // The standard error box: stop icon, OK, the title, the failure's text ending in a full stop.
+    // The standard error box: stop icon, OK, the title, the failure's text as SetFailureText
+    // words it ("Unknown failure" for a failure that is no std::exception).
     void ShowException(const std::exception& failure);
+
+    // What the error box says for a failure's text; unset, the text as it stands. The program's
+    // forms set it, as they know where their failures come from.
+    using FailureText = std::function<std::string(std::string_view)>;
+    void SetFailureText(FailureText text) { failure_text_ = std::move(text); }
 
     // What an error box shows.
     struct ErrorBox {
@@ -104,6 +110,7 @@ class TApplication {
     std::vector<std::string> arguments_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
+    FailureText failure_text_;
     ErrorBoxRunner error_box_runner_;
     WarningBoxRunner warning_box_runner_;
 };

@@ -5,7 +5,7 @@
 
 namespace vcl {
 
-void TStatusLabel::Display(std::string_view text, binquelm::Repaint repaint) {
+void TStatusLabel::SetCaption(std::string_view text, TRepaint repaint) {
     if (text != text_) {
         text_.assign(text);
         on_screen_ = false;
@@ -14,7 +14,7 @@ void TStatusLabel::Display(std::string_view text, binquelm::Repaint repaint) {
             paint_posted_ = true;
         }
     }
-    if (repaint == binquelm::Repaint::kNone || on_screen_) return;
+    if (repaint == TRepaint::kNone || on_screen_) return;
     owed_ = std::max(owed_, repaint);
     const Clock::time_point now = Clock::now();
     if (now - last_repaint_ < frame_interval_) return;
@@ -24,7 +24,7 @@ void TStatusLabel::Display(std::string_view text, binquelm::Repaint repaint) {
 void TStatusLabel::RepaintNow(Clock::time_point now) {
     last_repaint_ = now;
     frame_interval_ = FrameInterval();
-    PaintNow(std::exchange(owed_, binquelm::Repaint::kNone));
+    PaintNow(std::exchange(owed_, TRepaint::kNone));
 }
 
 void TStatusLabel::Painted() {

@@ -3,27 +3,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "formats/hex_dump/writer.h"
 #include "image/memory_image.h"
 #include "io/file_io.h"
 #include "job/converters.h"
-#include "job/status_texts.h"
+#include "job/status_line.h"
 
 namespace binquelm {
 
 void BinToStdHex(const ConversionJob& job) {
     BinaryInputFile input(OpenJobInput(job));
     TextOutputFile output(CreateJobOutput(job, FileKind::kText, input.Identity()));
-    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    // A stream's size is not known beforehand: it shows no per cent.
+    const std::optional<std::uint64_t> input_size = input.Size();
+    job.status->Report(
+        {.stage = ProgressStage::kWaiting, .total = input_size, .repaint = Repaint::kWindow});
 
     // Every read but the last fills the whole block, a multiple of 16 bytes, so lines never
     // straddle two blocks.
     const auto block = MemoryImage().first<kBlockSize>();
     HexDumpWriter writer(output);
-    // A stream's size is not known beforehand: it shows no per cent.
-    const bool sized = input.Size().has_value();
-    PercentText percent(input.Size().value_or(0));
     std::uint64_t offset = 0;
     while (!input.AtEnd()) {
         const std::size_t read = input.Read(block.data(), block.size());
@@ -32,11 +33,16 @@ void BinToStdHex(const ConversionJob& job) {
             writer.WriteLine(offset, block.subspan(at, size));
             offset += size;
             // A short last line shows no per cent.
-            if (size == HexDumpWriter::kLineBytes && sized)
-                job.status->ShowAndRepaintLine(percent.For(offset));
+            if (size == HexDumpWriter::kLineBytes && input_size) {
+                job.status->Report({.done = offset,
+                                    .total = input_size,
+                                    .bytes_read = input.Consumed(),
+                                    .repaint = Repaint::kStatusLine});
+            }
         }
     }
-    job.status->Show(kReadyText);
+    job.status->Report(
+        {.stage = ProgressStage::kReady, .total = input_size, .bytes_read = input.Consumed()});
     input.Close();
     output.Close();
 }

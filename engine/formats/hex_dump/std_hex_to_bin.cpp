@@ -10,12 +10,14 @@
 #include "image/memory_image.h"
 #include "io/file_io.h"
 #include "job/converters.h"
-#include "job/status_texts.h"
+#include "job/status_line.h"
 
 namespace binquelm {
 
 void StdHexToBin(const ConversionJob& job) {
-    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    job.status->Report({.stage = ProgressStage::kWaiting,
+                        .unit = ProgressUnit::kLines,
+                        .repaint = Repaint::kWindow});
     HexDumpReader reader(MemoryImage());
     std::optional<HexDumpCheck> check;
     if (job.watch != nullptr) check.emplace(*job.watch, reader);
@@ -23,11 +25,13 @@ void StdHexToBin(const ConversionJob& job) {
     TextInputFile input = OpenJobTextInput(job);
     std::optional<BinaryOutputFile> output = CreateOutputBeforeRead(job, input);
 
-    LineCountText progress;
+    std::uint64_t lines_read = 0;
     try {
         while (input.ReadLine(lines)) {
             reader.FinishLine();
-            job.status->ShowAndRepaintLine(progress.Next());
+            job.status->Report({.unit = ProgressUnit::kLines,
+                                .done = ++lines_read,
+                                .repaint = Repaint::kStatusLine});
         }
     } catch (const DataOutsideImage& refusal) {
         if (output) throw;  // the output exists and stays empty

@@ -11,7 +11,7 @@
 #include "io/file_io.h"
 #include "io/io_error.h"
 #include "job/converters.h"
-#include "job/status_texts.h"
+#include "job/status_line.h"
 
 namespace binquelm {
 
@@ -43,7 +43,6 @@ void BinToQuelmHex(const ConversionJob& job) {
 
     const auto block = MemoryImage().first<kBlockSize>();
     QuelmHexWriter writer(output, job.options);
-    PercentText percent(size.value_or(0));
     for (std::uint32_t index = 0; !input.AtEnd(); ++index) {
         const std::size_t read = input.Read(block.data(), block.size());
         if (read == 0) break;  // a stream that ended on a block boundary
@@ -55,11 +54,15 @@ void BinToQuelmHex(const ConversionJob& job) {
         const std::size_t kept = writer.WriteBlock(index, block.first(read));
         // A stream's size is not known beforehand: it shows no per cent.
         if (size) {
-            job.status->ShowAndRepaintWindow(percent.For(std::uint64_t{index} * kBlockSize + kept));
+            job.status->Report({.done = std::uint64_t{index} * kBlockSize + kept,
+                                .total = size,
+                                .bytes_read = input.Consumed(),
+                                .repaint = Repaint::kWindow});
         }
     }
     writer.WriteEndOfFile();
-    job.status->Show(kReadyText);
+    job.status->Report(
+        {.stage = ProgressStage::kReady, .total = size, .bytes_read = input.Consumed()});
     input.Close();
     output.Close();
 }

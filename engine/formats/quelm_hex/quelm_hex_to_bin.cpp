@@ -11,7 +11,7 @@
 #include "image/memory_image.h"
 #include "io/file_io.h"
 #include "job/converters.h"
-#include "job/status_texts.h"
+#include "job/status_line.h"
 
 namespace binquelm {
 
@@ -22,22 +22,28 @@ constexpr std::uint64_t kLinesPerProgress = 10;
 }  // namespace
 
 void QuelmHexToBin(const ConversionJob& job) {
-    job.status->ShowAndRepaintWindow(kPleaseWaitText);
+    job.status->Report({.stage = ProgressStage::kWaiting,
+                        .unit = ProgressUnit::kLines,
+                        .repaint = Repaint::kWindow});
     QuelmHexReader reader(MemoryImage());
     std::optional<QuelmHexCheck> check;
     if (job.watch != nullptr) reader.Watch(&check.emplace(*job.watch));
     TextInputFile input = OpenJobTextInput(job);
     std::optional<BinaryOutputFile> output = CreateOutputBeforeRead(job, input);
 
-    LineCountText progress;
+    std::uint64_t lines_read = 0;
     std::string_view line;
     const std::size_t chars = check ? QuelmHexCheck::kCharsRead : QuelmHexReader::kCharsRead;
     LineSink* const rest = check ? &check->LineRest() : nullptr;
     try {
         while (input.ReadLine(line, chars, rest)) {
             reader.ReadLine(line);
-            const std::string_view count = progress.Next();
-            if (reader.lines() % kLinesPerProgress == 0) job.status->ShowAndRepaintLine(count);
+            ++lines_read;
+            if (reader.lines() % kLinesPerProgress == 0) {
+                job.status->Report({.unit = ProgressUnit::kLines,
+                                    .done = lines_read,
+                                    .repaint = Repaint::kStatusLine});
+            }
         }
     } catch (const DataOutsideImage& refusal) {
         if (output) throw;  // the output exists and stays empty
@@ -50,7 +56,8 @@ void QuelmHexToBin(const ConversionJob& job) {
         if (!CreateOutputAfterRead(job, input, output)) return;
     }
     // Set before the output is written, so it is what a failure in writing leaves showing.
-    job.status->Show(kReadyText);
+    job.status->Report(
+        {.stage = ProgressStage::kReady, .unit = ProgressUnit::kLines, .done = lines_read});
     input.Close();
     output->Write(MemoryImage().first(reader.OutputLength()));
     output->Close();

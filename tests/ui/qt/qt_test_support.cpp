@@ -1,6 +1,8 @@
 // The user's actions of the shared window tests, done on Qt with the mouse and the keyboard.
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QObject>
 #include <QRadioButton>
 #include <QTest>
 
@@ -47,5 +49,37 @@ void PressCtrlA(vcl::TEdit& edit) {
 std::string SelectedText(const vcl::TEdit& edit) {
     return vcl::qt::ToUtf8(vcl::qt::As<QLineEdit>(edit)->selectedText());
 }
+
+struct PaintRecorder::Native : QObject {
+    Native(PaintRecorder& recorder, vcl::TForm& window, vcl::TStatusLabel& label)
+        : recorder(recorder),
+          label(label),
+          label_widget(vcl::qt::WidgetOf(label)),
+          window_widget(vcl::qt::WidgetOf(window)) {
+        label_widget->installEventFilter(this);
+        window_widget->installEventFilter(this);
+    }
+    ~Native() override {
+        label_widget->removeEventFilter(this);
+        window_widget->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (watched == label_widget) recorder.label_paints.push_back(label.Caption());
+        if (watched == window_widget) ++recorder.window_paints;
+        return false;
+    }
+
+    PaintRecorder& recorder;
+    vcl::TStatusLabel& label;
+    QWidget* label_widget;
+    QWidget* window_widget;
+};
+
+PaintRecorder::PaintRecorder(vcl::TForm& window, vcl::TStatusLabel& label)
+    : native_(std::make_unique<Native>(*this, window, label)) {}
+
+PaintRecorder::~PaintRecorder() = default;
 
 }  // namespace binquelm::testing

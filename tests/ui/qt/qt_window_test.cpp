@@ -42,25 +42,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Records the status line's text each time it is painted.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(vcl::TStatusLabel& label) : label_(label) {
-        WidgetOf(label_)->installEventFilter(this);
-    }
-    std::vector<QString> painted;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == WidgetOf(label_) && event->type() == QEvent::Paint)
-            painted.push_back(Q(label_.Caption()));
-        return false;
-    }
-
-  private:
-    vcl::TStatusLabel& label_;
-};
-
 // What a test saw of a Qt file dialog the window ran.
 struct FileDialogSeen {
     QFileDialog::AcceptMode accept_mode;
@@ -316,29 +297,6 @@ TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
     EXPECT_TRUE(seen->modal);
     EXPECT_EQ(seen->parent, WidgetOf(*Form1));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
-TEST_F(QtMainWindow, ConvertsWithProgressOnTheStatusLine) {
-    TempDir dir;
-    std::string input(3 * 65536, '\0');
-    for (std::size_t i = 0; i < input.size(); ++i)
-        input[i] = static_cast<char>(i * 7);
-    testing::WriteFile(dir / "in.bin", input);
-    ShowMainWindow();
-    testing::ClickItem(*Form1->RadioGroup1, 2);
-    Form1->Edit1->SetText(dir / "in.bin");
-    Form1->Edit2->SetText(dir / "out.hex");
-    PaintRecorder recorder(*Form1->Label3);
-
-    testing::ClickButton(*Form1->Button3);
-    // The first per cent text is painted at once, while the conversion holds the thread; the
-    // last text waits for the event loop.
-    ASSERT_FALSE(recorder.painted.empty());
-    EXPECT_EQ(recorder.painted.front(), "Выполнено 33 %");
-    EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
-    ProcessEvents();
-    EXPECT_EQ(recorder.painted.back(), "Готово!");
-    EXPECT_TRUE(error_boxes.empty());
 }
 
 TEST_F(QtMainWindow, ADroppedFileGoesIntoTheFieldAsItStands) {

@@ -73,4 +73,45 @@ std::string SelectedText(const vcl::TEdit& edit) {
     return vcl::win32::Utf8(text.substr(start, end - start));
 }
 
+// Each window's procedure is replaced by one that counts its paints and calls the original.
+struct PaintRecorder::Native {
+    static inline Native* active = nullptr;  // one recorder at a time
+    PaintRecorder* recorder = nullptr;
+    vcl::TStatusLabel* label = nullptr;
+    HWND label_window = nullptr;
+    HWND form_window = nullptr;
+    WNDPROC label_proc = nullptr;
+    WNDPROC form_proc = nullptr;
+
+    static LRESULT CALLBACK LabelProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PAINT) active->recorder->label_paints.push_back(active->label->Caption());
+        return ::CallWindowProcW(active->label_proc, window, message, w, l);
+    }
+    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PAINT) ++active->recorder->window_paints;
+        return ::CallWindowProcW(active->form_proc, window, message, w, l);
+    }
+    static WNDPROC Replace(HWND window, WNDPROC proc) {
+        return reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    }
+};
+
+PaintRecorder::PaintRecorder(vcl::TForm& window, vcl::TStatusLabel& label)
+    : native_(std::make_unique<Native>()) {
+    native_->recorder = this;
+    native_->label = &label;
+    native_->label_window = vcl::win32::HandleOf(label);
+    native_->form_window = vcl::win32::HandleOf(window);
+    Native::active = native_.get();
+    native_->label_proc = Native::Replace(native_->label_window, Native::LabelProc);
+    native_->form_proc = Native::Replace(native_->form_window, Native::FormProc);
+}
+
+PaintRecorder::~PaintRecorder() {
+    Native::Replace(native_->label_window, native_->label_proc);
+    Native::Replace(native_->form_window, native_->form_proc);
+    Native::active = nullptr;
+}
+
 }  // namespace binquelm::testing

@@ -42,8 +42,8 @@ void TStatusLabel::PostPaint() {
     native_->widget->update();
 }
 
-void TStatusLabel::PaintNow(binquelm::Repaint which) {
-    if (which == binquelm::Repaint::kWindow) {
+void TStatusLabel::PaintNow(TRepaint which) {
+    if (which == TRepaint::kWindow) {
         native_->widget->window()->repaint();
     } else {
         native_->widget->repaint();

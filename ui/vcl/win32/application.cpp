@@ -27,6 +27,24 @@ HICON LoadApplicationIcon(HINSTANCE instance, int size) {
 
 }  // namespace
 
+namespace win32 {
+
+void RegisterWindowClass(HINSTANCE instance, const WindowClass& window_class) {
+    WNDCLASSEXW native{};
+    native.cbSize = sizeof native;
+    native.style = window_class.style;
+    native.lpfnWndProc = window_class.proc;
+    native.hInstance = instance;
+    native.hIcon = window_class.icon;
+    native.hIconSm = window_class.small_icon;
+    native.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    native.hbrBackground = window_class.background;
+    native.lpszClassName = window_class.name;
+    ::RegisterClassExW(&native);
+}
+
+}  // namespace win32
+
 struct TApplication::Native {};
 
 std::optional<std::string> MissingDesktop() {

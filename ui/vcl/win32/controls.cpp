@@ -1,45 +1,17 @@
-// The controls on plain Win32 windows: STATIC, EDIT and BUTTON, with a radio group made of a
-// group box and auto radio buttons.
+// The controls on plain Win32 windows: STATIC, EDIT and BUTTON. The radio group, the file-name
+// edit, the picture button and the status label have files of their own.
 
 #include <windows.h>
-
-#include <shellapi.h>
 
 #include <algorithm>
 
 #include "../application.h"
 #include "../controls.h"
+#include "file_name_edit.h"
 #include "native.h"
 #include "win32_internal.h"
 
 namespace vcl {
-
-namespace {
-
-// Every control starts a group of its own, so that a radio group's buttons form one group that
-// ends where they end.
-constexpr DWORD kControlStyle = WS_GROUP;
-
-WNDPROC edit_proc = nullptr;
-
-// An edit takes a file dropped from Explorer as its whole text.
-LRESULT CALLBACK FileNameEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_DROPFILES) {
-        HDROP drop = reinterpret_cast<HDROP>(wparam);
-        const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-        if (length > 0) {
-            std::wstring name(length + 1, L'\0');
-            ::DragQueryFileW(drop, 0, name.data(), length + 1);
-            name.resize(length);
-            ::SetWindowTextW(window, name.c_str());
-        }
-        ::DragFinish(drop);
-        return 0;
-    }
-    return ::CallWindowProcW(edit_proc, window, message, wparam, lparam);
-}
-
-}  // namespace
 
 TControl::TControl() : native_(std::make_unique<Native>()) {}
 
@@ -84,8 +56,8 @@ void TControl::SetFocus() {
 
 TLabel::TLabel(TWinControl& parent, const TBounds& designed, std::string_view caption) {
     native_->grows_to_caption = true;
-    win32::CreateChild(*this, parent, L"STATIC", caption, kControlStyle | SS_LEFT | SS_NOPREFIX, 0,
-                       designed);
+    win32::CreateChild(*this, parent, L"STATIC", caption,
+                       win32::kControlStyle | SS_LEFT | SS_NOPREFIX, 0, designed);
     parent.Adopt(this);
 }
 
@@ -94,12 +66,10 @@ std::string TLabel::Caption() const {
 }
 
 TEdit::TEdit(TWinControl& parent, const TBounds& bounds) {
-    HWND edit =
-        win32::CreateChild(*this, parent, L"EDIT", "", kControlStyle | WS_TABSTOP | ES_AUTOHSCROLL,
-                           WS_EX_CLIENTEDGE, bounds);
-    edit_proc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FileNameEditProc)));
-    ::DragAcceptFiles(edit, TRUE);
+    HWND edit = win32::CreateChild(*this, parent, L"EDIT", "",
+                                   win32::kControlStyle | WS_TABSTOP | ES_AUTOHSCROLL,
+                                   WS_EX_CLIENTEDGE, bounds);
+    win32::TakeDroppedFileNames(edit);
     parent.Adopt(this);
 }
 
@@ -113,7 +83,7 @@ void TEdit::SetText(std::string_view text) {
 
 TButton::TButton(TWinControl& parent, const TBounds& bounds, std::string_view caption) {
     win32::CreateChild(*this, parent, L"BUTTON", caption,
-                       kControlStyle | WS_TABSTOP | BS_PUSHBUTTON, 0, bounds);
+                       win32::kControlStyle | WS_TABSTOP | BS_PUSHBUTTON, 0, bounds);
     parent.Adopt(this);
 }
 
@@ -128,7 +98,7 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TWinControl& parent, const TBounds& designed, std::string_view caption) {
     native_->grows_to_caption = true;
     win32::CreateChild(*this, parent, L"BUTTON", caption,
-                       kControlStyle | WS_TABSTOP | BS_AUTOCHECKBOX, 0, designed);
+                       win32::kControlStyle | WS_TABSTOP | BS_AUTOCHECKBOX, 0, designed);
     parent.Adopt(this);
 }
 
@@ -145,7 +115,8 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 TGroupBox::TGroupBox(TWinControl& parent, const TBounds& bounds, std::string_view caption) {
-    win32::CreateChild(*this, parent, L"BUTTON", caption, kControlStyle | BS_GROUPBOX, 0, bounds);
+    win32::CreateChild(*this, parent, L"BUTTON", caption, win32::kControlStyle | BS_GROUPBOX, 0,
+                       bounds);
     parent.Adopt(this);
 }
 
@@ -153,53 +124,7 @@ std::string TGroupBox::Caption() const {
     return win32::Utf8(win32::WindowText(native_->hwnd));
 }
 
-TRadioGroup::TRadioGroup(TWinControl& parent, const TBounds& bounds, std::string_view caption,
-                         const std::vector<std::string>& items)
-    : items_(items) {
-    // The frame first, then its buttons, each a window of the form so that their notifications
-    // reach it; the first starts the group. The buttons are as wide as their captions, so that
-    // a control laid over the group beside one (the main window's "Options") is not covered.
-    HWND frame = win32::CreateChild(*this, parent, L"BUTTON", caption, kControlStyle | BS_GROUPBOX,
-                                    0, {bounds.left, bounds.top, bounds.width, bounds.height});
-    HWND form = ::GetParent(frame);
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        HWND item = ::CreateWindowExW(
-            0, L"BUTTON", win32::Wide(items[index]).c_str(),
-            WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP : 0), 0, 0, 0, 0,
-            form, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        ::SetWindowLongPtrW(item, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        ::SetWindowPos(item, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        native_->items.push_back(item);
-    }
-    win32::Layout(*this);
-    parent.Adopt(this);
-}
-
-std::string TRadioGroup::Caption() const {
-    return win32::Utf8(win32::WindowText(native_->hwnd));
-}
-
-void TRadioGroup::CheckNatively(int index) {
-    for (std::size_t item = 0; item < native_->items.size(); ++item) {
-        ::SendMessageW(native_->items[item], BM_SETCHECK,
-                       static_cast<int>(item) == index ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-}
-
-void TRadioGroup::UpdateTabStop() {
-    for (std::size_t item = 0; item < native_->items.size(); ++item) {
-        const LONG style = ::GetWindowLongW(native_->items[item], GWL_STYLE);
-        const bool stop = static_cast<int>(item) == item_index_;
-        ::SetWindowLongW(native_->items[item], GWL_STYLE,
-                         stop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
-    }
-}
-
 namespace win32 {
-
-HWND RadioItemHandle(const TRadioGroup& group, int index) {
-    return group.native().items.at(static_cast<std::size_t>(index));
-}
 
 bool HandleFormKey(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;

@@ -248,16 +248,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 }  // namespace
 
 void RegisterFormClass(HINSTANCE instance, HICON icon, HICON small_icon) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = FormProc;
-    window_class.hInstance = instance;
-    window_class.hIcon = icon;
-    window_class.hIconSm = small_icon;
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kFormClass;
-    ::RegisterClassExW(&window_class);
+    RegisterWindowClass(instance, {.name = kFormClass,
+                                   .proc = FormProc,
+                                   .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                   .icon = icon,
+                                   .small_icon = small_icon});
 }
 
 }  // namespace win32

@@ -107,14 +107,8 @@ LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wparam, LPARA
 namespace win32 {
 
 void RegisterSpeedButtonClass(HINSTANCE instance) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.style = CS_DBLCLKS;
-    window_class.lpfnWndProc = SpeedButtonProc;
-    window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kSpeedButtonClass;
-    ::RegisterClassExW(&window_class);
+    RegisterWindowClass(instance,
+                        {.name = kSpeedButtonClass, .proc = SpeedButtonProc, .style = CS_DBLCLKS});
 }
 
 }  // namespace win32

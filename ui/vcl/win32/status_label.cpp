@@ -1,5 +1,5 @@
-// The status label: a window class of its own that paints the label's caption, so that a text
-// the conversion shows costs only a string copy until it is painted.
+// The status label: a window class of its own that paints the label's caption, so that a new
+// caption costs only a string copy until it is painted.
 
 #include "../status_label.h"
 #include "native.h"
@@ -37,13 +37,7 @@ LRESULT CALLBACK StatusLabelProc(HWND window, UINT message, WPARAM wparam, LPARA
 namespace win32 {
 
 void RegisterStatusLabelClass(HINSTANCE instance) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = StatusLabelProc;
-    window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kStatusLabelClass;
-    ::RegisterClassExW(&window_class);
+    RegisterWindowClass(instance, {.name = kStatusLabelClass, .proc = StatusLabelProc});
 }
 
 }  // namespace win32
@@ -57,8 +51,8 @@ void TStatusLabel::PostPaint() {
     ::InvalidateRect(native_->hwnd, nullptr, FALSE);
 }
 
-void TStatusLabel::PaintNow(binquelm::Repaint which) {
-    if (which == binquelm::Repaint::kWindow) {
+void TStatusLabel::PaintNow(TRepaint which) {
+    if (which == TRepaint::kWindow) {
         ::RedrawWindow(win32::HandleOf(*native_->form), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     } else {

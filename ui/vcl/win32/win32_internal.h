@@ -16,6 +16,17 @@ inline constexpr const wchar_t* kFormClass = L"BinquelmForm";
 inline constexpr const wchar_t* kSpeedButtonClass = L"BinquelmSpeedButton";
 inline constexpr const wchar_t* kStatusLabelClass = L"BinquelmStatusLabel";
 
+// A window class of the backend's own, with the arrow cursor.
+struct WindowClass {
+    const wchar_t* name = nullptr;
+    WNDPROC proc = nullptr;
+    UINT style = 0;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    HICON small_icon = nullptr;
+};
+void RegisterWindowClass(HINSTANCE instance, const WindowClass& window_class);
+
 void RegisterFormClass(HINSTANCE instance, HICON icon, HICON small_icon);
 void RegisterSpeedButtonClass(HINSTANCE instance);
 void RegisterStatusLabelClass(HINSTANCE instance);
@@ -24,6 +35,10 @@ void RegisterStatusLabelClass(HINSTANCE instance);
 TControl* ControlOf(HWND window);
 const TControl::Native& FormNative(const TControl::Native& native);
 std::wstring WindowText(HWND window);
+
+// Every control starts a group of its own, so that a radio group's buttons form one group that
+// ends where they end.
+inline constexpr DWORD kControlStyle = WS_GROUP;
 
 // Creates the window of a control on parent, at bounds in designed pixels.
 HWND CreateChild(TControl& control, TWinControl& parent, const wchar_t* window_class,
