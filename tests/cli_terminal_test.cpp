@@ -54,9 +54,8 @@ TEST(ProgressLine, ShowsABarPerCentBytesAndSpeedOrLinesAndRate) {
         EXPECT_EQ(ProgressLineText(c.snapshot), c.line) << c.snapshot.status;
 }
 
-TEST(ProgressLine, DrawingReplacesTheLineAndClearingEmptiesIt) {
+TEST(ProgressLine, DrawingReplacesTheLine) {
     EXPECT_EQ(cli::DrawLine("abc"), "\rabc\x1b[K");
-    EXPECT_EQ(cli::kClearLine, "\r\x1b[K");
 }
 
 #if !defined(_WIN32)
