@@ -59,6 +59,15 @@ TEST(CliCheck, ExitsWithZeroOnlyWhenNothingIsListed) {
                   path + ":3: overwrites 0x0 to 0x3, stored by an earlier line\n" + path +
                   ": 1 record of type 05 was read as data\n" + path +
                   ": 1 line overwrites bytes an earlier line stored\n");
+
+    // Places of one kind only are summed up too.
+    const std::string sums = dir / "sums.hex";
+    testing::WriteFile(sums, CrLfLines({":0100000041BF", ":0100010042BD", ":00000001FF"}));
+    result = RunCli(dir, {"check", sums});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, sums + ":1: checksum BF is wrong; it would be BE\n" + sums +
+                              ":2: checksum BD is wrong; it would be BC\n" + sums +
+                              ": 2 records have a wrong checksum\n");
 }
 
 TEST(CliCheck, ListsTheFirstFewOfEachKindUnlessAllAreAskedFor) {

@@ -57,6 +57,8 @@ TEST(ContentSniffing, TellsTheKinds) {
         {"S-records", "S00F000068656C6C6F202020202000003C\nS11F00007C0802A6900100049421FFF0\n",
          ContentKind::kSRecord},
         {"a letter", "Dear reader,\nthis is a letter.\n", ContentKind::kOtherText},
+        {"a zero byte in a line of text",
+         "Dear reader," + std::string(1, '\0') + "\n" + std::string(60, 'x'), ContentKind::kBinary},
     });
 }
 

@@ -213,6 +213,18 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
          {{1,
            "holds 5 bytes; the read adds 11 more at 0x5 to 0xF: 0E 00 00 00 00 00 00 00 00 00 "
            "00 (from what follows its bytes, then 00)"}}},
+        {"a run of three digits ends the bytes",
+         {"000000: 41 424 43"},
+         {{1,
+           "holds 1 byte; the read adds 15 more at 0x1 to 0xF: 42 44 03 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 (from what follows its bytes, then 00)",
+           kWhole}}},
+        {"a lone last digit",
+         {"000010: 41 42 4"},
+         {{1,
+           "holds 2 bytes; the read adds 14 more at 0x12 to 0x1F: 04 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 (from what follows its bytes, then 00)",
+           kWhole}}},
         {"short line without a character column",
          {"000010: 41 42"},
          {{1, "holds 2 bytes; the read adds 14 more at 0x12 to 0x1F: 00 each"}}},
@@ -228,6 +240,9 @@ TEST(StdHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         {"an address wider than 32 bits",
          {"100000010: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
          {{1, "the address 0x10 is read from the digits in '100000010'"}}},
+        {"an address wider than 32 bits before the writer's own column",
+         {"100000010:  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"},
+         {{1, "the address 0x10 is read from the digits in '100000010'", kWhole}}},
         {"bytes below address 0",
          {"FFFFFFF8: 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10"},
          {{1, "the address 0xFFFFFFF8 reads as -0x8: 8 bytes below 0 are dropped"}}},
