@@ -213,17 +213,6 @@ TEST(BinToQuelmHex, RefusesAnInputOver4GiBBeforeCreatingTheOutput) {
     EXPECT_TRUE(status.events.empty());
 }
 
-TEST(BinToQuelmHex, AFullDiskLeavesReadyAndTheErrorCode) {
-    SKIP_UNLESS_POSIX("no device that is always full");
-    TempDir dir;
-    testing::WriteFile(dir / "in.bin", Counting(16));
-    RecordingStatusLine status;
-    const auto job =
-        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", "/dev/full", status);
-    EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kDiskFull);
-    EXPECT_EQ(status.last(), "Готово!");  // the buffered lines reach the disk at closing
-}
-
 #if !defined(_WIN32)
 // While it lives, this process's writes past a file size fail (EFBIG, reported as a full disk):
 // a disk that fills up at an exact point, with no small file system to mount.

@@ -59,6 +59,15 @@ TEST(CliCheck, ExitsWithZeroOnlyWhenNothingIsListed) {
                   path + ":3: overwrites 0x0 to 0x3, stored by an earlier line\n" + path +
                   ": 1 record of type 05 was read as data\n" + path +
                   ": 1 line overwrites bytes an earlier line stored\n");
+
+    // Places of one kind only are summed up too.
+    const std::string sums = dir / "sums.hex";
+    testing::WriteFile(sums, CrLfLines({":0100000041BF", ":0100010042BD", ":00000001FF"}));
+    result = RunCli(dir, {"check", sums});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, sums + ":1: checksum BF is wrong; it would be BE\n" + sums +
+                              ":2: checksum BD is wrong; it would be BC\n" + sums +
+                              ": 2 records have a wrong checksum\n");
 }
 
 TEST(CliCheck, ListsTheFirstFewOfEachKindUnlessAllAreAskedFor) {
@@ -105,7 +114,11 @@ TEST(CliCheck, SaysWhatAFileOfAnotherKindSeemsToBe) {
                      11),
          {},
          "seems to be a binary file"},
-        {"empty.hex", "", {}, "an empty file"},
+        {"empty.hex",
+         "",
+         {},
+         "empty.hex: an empty file: quelm-to-bin makes 512 KiB of 0xFF from it, dump-to-bin an "
+         "empty file\n"},
         {"erased.bin", std::string(1000, '\xFF'), {}, "seems to be a binary file"},
         {"page.htm",
          "<html><body>hello</body></html>\n",
@@ -223,6 +236,50 @@ TEST(CliInfo, GivesTheMemoryMapSizeAndCrc32) {
     EXPECT_NE(result.out.find(": a binary file\n"), std::string::npos) << result.out;
 }
 
+// The map's edges: an empty file, read as each kind, and the widest address a six-digit map
+// shows, 16 MiB - 1.
+TEST(CliInfo, DescribesEmptyFilesAndTheSixteenMiBEdge) {
+    TempDir dir;
+    const std::string empty = dir / "empty", full = dir / "16MiB.bin", over = dir / "over.bin";
+    testing::WriteFile(empty, "");
+    testing::WriteFile(full, "");
+    std::filesystem::resize_file(testing::FilePath(full), 16 << 20);  // zeros
+    testing::WriteFile(over, "");
+    std::filesystem::resize_file(testing::FilePath(over), (16 << 20) + 1);
+    const std::string zeros_crc = CrcText(ReferenceCrc32(testing::Bytes(16 << 20, 0)));
+    const std::string over_crc = CrcText(ReferenceCrc32(testing::Bytes((16 << 20) + 1, 0)));
+    const std::string erased_crc = CrcText(ReferenceCrc32(testing::Bytes(0x80000, 0xFF)));
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"info", empty},
+         empty + ": a binary file\ndata: none\ndata bytes: 0\nfile: 0 bytes, CRC-32 0x00000000\n"},
+        {{"info", "--as", "dump", empty},
+         empty + ": a hex dump\ndata: none\ndata bytes: 0\noutput: 0 bytes, CRC-32 0x00000000\n"},
+        {{"info", "--as", "quelm", empty},
+         empty + ": Quelm hex\ndata: none\ndata bytes: 0\noutput: 524288 bytes, CRC-32 " +
+             erased_crc + "\ncheck: " + empty +
+             " has no end-of-file record; binquelm-cli check --as quelm " + empty +
+             " lists them\n"},
+        {{"info", full},
+         full +
+             ": a binary file\ndata:\n  0x000000 to 0xFFFFFF  16777216 bytes\n"
+             "data bytes: 16777216\nfile: 16777216 bytes, CRC-32 " +
+             zeros_crc + "\n"},
+        {{"info", over},
+         over +
+             ": a binary file\ndata:\n  0x00000000 to 0x01000000  16777217 bytes\n"
+             "data bytes: 16777217\nfile: 16777217 bytes, CRC-32 " +
+             over_crc + "\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunCli(dir, c.args);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
 // info's last line names the check that lists what it found: told to read the file as info was,
 // and for a stream, which is gone once read, in a saved copy.
 TEST(CliInfo, NamesTheCheckThatListsItsFindings) {
@@ -283,6 +340,55 @@ TEST(CliCompare, ComparesAsFlashContents) {
         EXPECT_NE(result.out.find("different: 1 byte in 1 range\n  0x101: A 08, B 18\n"),
                   std::string::npos)
             << result.out;
+    }
+}
+
+// Each differing range shows the first eight bytes of both sides, and " ..." only where the
+// range holds more; a side shorter than the other reads as erased.
+TEST(CliCompare, ShowsEightBytesOfARangeAndErasedBytesPastAnEnd) {
+    TempDir dir;
+    const auto changed = [](std::size_t first, std::size_t count) {
+        testing::Bytes bytes(32, 0x00);
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), count, 0x01);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        testing::Bytes a, b;
+        int exit_code;
+        std::string result;  // the output after the lines that name A and B
+    } cases[] = {
+        {"8 bytes differ", testing::Bytes(32, 0x00), changed(0x10, 8), 1,
+         "different: 8 bytes in 1 range\n"
+         "  0x10 to 0x17: A 00 00 00 00 00 00 00 00, B 01 01 01 01 01 01 01 01\n"},
+        {"9 bytes differ", testing::Bytes(32, 0x00), changed(0x10, 9), 1,
+         "different: 9 bytes in 1 range\n"
+         "  0x10 to 0x18: A 00 00 00 00 00 00 00 00 ..., B 01 01 01 01 01 01 01 01 ...\n"},
+        {"both empty",
+         {},
+         {},
+         0,
+         "same: A and B program the same bytes (0 compared, 0xFF beyond the shorter one)\n"},
+        {"erased bytes past the shorter one",
+         {0x41, 0x42},
+         {0x41, 0x42, 0xFF, 0xFF},
+         0,
+         "same: A and B program the same bytes (4 compared, 0xFF beyond the shorter one)\n"},
+        {"a zero past the shorter one",
+         {0x41, 0x42},
+         {0x41, 0x42, 0x00},
+         1,
+         "different: 1 byte in 1 range\n  0x2: A FF, B 00\n"},
+    };
+    for (const auto& c : cases) {
+        testing::WriteFile(dir / "a.bin", c.a);
+        testing::WriteFile(dir / "b.bin", c.b);
+        const auto result = RunCli(dir, {"compare", dir / "a.bin", dir / "b.bin"});
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+        const std::string named = "A: " + (dir / "a.bin") + " (a binary file, " +
+                                  std::to_string(c.a.size()) + " bytes)\nB: " + (dir / "b.bin") +
+                                  " (a binary file, " + std::to_string(c.b.size()) + " bytes)\n";
+        EXPECT_EQ(result.out, named + c.result) << c.name;
     }
 }
 

@@ -31,6 +31,12 @@ Run Shell(const TempDir& dir, const std::string& script) {
     return {code, testing::ReadText(err_path)};
 }
 
+// IN through a pipe in three pieces with pauses between them: the first shorter than the start
+// read to tell a file's kind, the second ending past it.
+const std::string kInPieces =
+    "(head -c 1000 IN; sleep 0.1; tail -c +1001 IN | head -c 30000; sleep 0.1; "
+    "tail -c +31001 IN)";
+
 struct DirectionInput {
     const char* direction;
     const char* input;  // made by the first step of each case
@@ -51,13 +57,14 @@ TEST(CliStreams, EveryKindOfStreamGivesTheFileResult) {
                                          {"dump-to-bin", "in.dump"}};
     struct Kind {
         const char* name;
-        const char* script;  // IN, DIR and OUT are replaced
+        std::string script;  // IN, DIR and OUT are replaced
         bool sized;          // whether the input's size is known
     };
     const Kind kinds[] = {
         {"a pipe through /dev/stdin", "cat IN | $CLI --verbose DIR /dev/stdin OUT", false},
         {"- from a pipe", "cat IN | $CLI --verbose DIR - OUT", false},
         {"- from a file", "$CLI --verbose DIR - OUT < IN", true},
+        {"- from a pipe fed in pieces", kInPieces + " | $CLI --verbose DIR - OUT", false},
         {"- to a pipe", "$CLI --verbose DIR IN - | cat > OUT", true},
         {"a named pipe whose writer comes later",
          "rm -f fifo; mkfifo fifo; (sleep 0.2; timeout 20 sh -c 'cat IN > fifo') & "
@@ -72,8 +79,11 @@ TEST(CliStreams, EveryKindOfStreamGivesTheFileResult) {
             std::string script = kind.script;
             for (const auto& [from, to] : {std::pair<std::string, std::string>{"IN", d.input},
                                            {"DIR", d.direction},
-                                           {"OUT", "out"}})
-                script.replace(script.find(from), from.size(), to);
+                                           {"OUT", "out"}}) {
+                for (auto at = script.find(from); at != std::string::npos;
+                     at = script.find(from, at + to.size()))
+                    script.replace(at, from.size(), to);
+            }
             const auto run = Shell(dir, "rm -f out && " + script);
             EXPECT_EQ(run.exit_code, 0) << d.direction << ", " << kind.name << ": " << run.err;
             EXPECT_EQ(testing::ReadBytes(dir / "out"), testing::ReadBytes(dir / "expected"))
@@ -110,13 +120,14 @@ TEST(CliStreams, CheckInfoAndCompareGiveTheFileResultFromEveryKindOfStream) {
     };
     struct Kind {
         const char* name;
-        const char* script;  // CMD and IN are replaced
+        std::string script;  // CMD and IN are replaced
         const char* shown;   // how the input is named in the output
     };
     const Kind kinds[] = {
         {"a pipe through /dev/stdin", "cat IN | $CLI CMD", "/dev/stdin"},
         {"- from a pipe", "cat IN | $CLI CMD", "-"},
         {"- from a file", "$CLI CMD < IN", "-"},
+        {"- from a pipe fed in pieces", kInPieces + " | $CLI CMD", "-"},
         {"a named pipe whose writer comes later",
          "rm -f fifo; mkfifo fifo; (sleep 0.2; timeout 20 sh -c 'cat IN > fifo') & "
          "timeout 20 $CLI CMD; status=$?; wait; exit $status",

@@ -72,9 +72,8 @@ TEST(ProgressLine, ShowsABarPerCentBytesAndSpeedOrLinesAndRate) {
         EXPECT_EQ(ProgressLineText(c.snapshot), c.line) << c.line;
 }
 
-TEST(ProgressLine, DrawingReplacesTheLineAndClearingEmptiesIt) {
+TEST(ProgressLine, DrawingReplacesTheLine) {
     EXPECT_EQ(cli::DrawLine("abc"), "\rabc\x1b[K");
-    EXPECT_EQ(cli::kClearLine, "\r\x1b[K");
 }
 
 #if !defined(_WIN32)

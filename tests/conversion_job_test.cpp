@@ -1,7 +1,6 @@
 #include "job/conversion_job.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -54,35 +53,6 @@ TEST(RunConversion, RunsWithoutAStatusLine) {
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
 }
 
-TEST(RunConversion, OutputNamingTheInputFailsWith32AndLeavesTheInput) {
-    TempDir dir;
-    const std::string input = dir / "in.bin";
-    testing::WriteFile(input, "firmware");
-    std::filesystem::create_hard_link(testing::FilePath(input),
-                                      testing::FilePath(dir / "hard.hex"));
-    std::vector<std::string> outputs = {input, dir / "hard.hex", dir / "./in.bin"};
-#if !defined(_WIN32)  // making a symbolic link takes a privilege on Windows
-    std::filesystem::create_symlink(input, dir / "soft.hex");
-    outputs.push_back(dir / "soft.hex");
-#endif
-    for (const std::string& output : outputs) {
-        RecordingStatusLine status;
-        const auto job = testing::MakeJob(direction::kBinToQuelmHex, input, output, status);
-        EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kSharingViolation) << output;
-        EXPECT_EQ(testing::ReadText(input), "firmware");
-        EXPECT_TRUE(status.events.empty());
-    }
-}
-
-TEST(RunConversion, OutputInAMissingFolderFailsWith3) {
-    TempDir dir;
-    testing::WriteFile(dir / "in.bin", "x");
-    RecordingStatusLine status;
-    const auto job =
-        testing::MakeJob(direction::kBinToQuelmHex, dir / "in.bin", dir / "none/out.hex", status);
-    EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kInvalidFilename);
-}
-
 // These need file permissions to apply: as root they run in a child that drops to "nobody".
 class Permissions : public ::testing::Test {
   protected:
@@ -126,18 +96,6 @@ TEST_F(Permissions, ReadOnlyInputConverts) {
     if (IsSkipped()) return;
     EXPECT_EQ(testing::ReadText(output),
               testing::CrLfLines({":020000040000FA", ":0100000041BE", ":00000001FF"}));
-}
-
-TEST_F(Permissions, UnreadableInputFailsWith5AndLeavesAnExistingOutput) {
-    SKIP_UNLESS_POSIX("Windows has no file mode that denies reading to its owner");
-    testing::WriteFile(input, "A");
-    testing::WriteFile(output, "old");
-    ::chmod(input.c_str(), 0200);
-    testing::GiveToUnprivilegedUser(input);
-    testing::GiveToUnprivilegedUser(output);
-    ExpectConversionAsUser(io_code::kAccessDenied);
-    if (IsSkipped()) return;
-    EXPECT_EQ(testing::ReadText(output), "old");
 }
 
 }  // namespace

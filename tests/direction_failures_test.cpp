@@ -1,4 +1,4 @@
-// The order of events when files fail, for the hex dump directions and the Quelm hex reader.
+// The order of events when files fail, for every direction.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,12 +55,23 @@ TEST_P(FailureOrder, AnInputThatCannotBeOpenedCreatesNoOutput) {
     EXPECT_EQ(status_.texts(), GetParam().status_when_opening_fails);
 }
 
+// However the output names the input: by its own name, another path, a hard or symbolic link.
 TEST_P(FailureOrder, AnOutputNamingTheInputFailsWith32AndLeavesTheInput) {
-    testing::WriteFile(dir_ / "in", GetParam().input);
-    EXPECT_EQ(testing::ConversionFailureCode(Job(dir_ / "in", dir_ / "./in")),
-              io_code::kSharingViolation);
-    EXPECT_EQ(testing::ReadText(dir_ / "in"), GetParam().input);
-    EXPECT_EQ(status_.texts(), GetParam().status_when_opening_fails);
+    const std::string input = dir_ / "in";
+    testing::WriteFile(input, GetParam().input);
+    std::filesystem::create_hard_link(testing::FilePath(input), testing::FilePath(dir_ / "hard"));
+    std::vector<std::string> outputs = {input, dir_ / "./in", dir_ / "hard"};
+#if !defined(_WIN32)  // making a symbolic link takes a privilege on Windows
+    std::filesystem::create_symlink(input, dir_ / "soft");
+    outputs.push_back(dir_ / "soft");
+#endif
+    for (const std::string& output : outputs) {
+        RecordingStatusLine status;
+        const auto job = testing::MakeJob(GetParam().direction, input, output, status);
+        EXPECT_EQ(testing::ConversionFailureCode(job), io_code::kSharingViolation) << output;
+        EXPECT_EQ(testing::ReadText(input), GetParam().input) << output;
+        EXPECT_EQ(status.texts(), GetParam().status_when_opening_fails) << output;
+    }
 }
 
 TEST_P(FailureOrder, AnOutputInAMissingFolderFailsWith3) {
@@ -101,6 +112,7 @@ TEST_P(FailureOrder, AnUnreadableInputFailsWith5AndLeavesAnExistingOutput) {
     EXPECT_EQ(testing::ReadText(output), "old");
 }
 
+// The lines bin-to-quelm writes reach the disk at closing, after its "Готово!".
 INSTANTIATE_TEST_SUITE_P(Directions, FailureOrder,
                          ::testing::Values(DirectionCase{"BinToStdHex",
                                                          direction::kBinToStdHex,
@@ -117,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Directions, FailureOrder,
                                                          direction::kQuelmHexToBin,
                                                          ":0100000041BE\r\n",
                                                          {"Подождите..."},
-                                                         {"Подождите...", "Готово!"}}),
+                                                         {"Подождите...", "Готово!"}},
+                                           DirectionCase{"BinToQuelmHex",
+                                                         direction::kBinToQuelmHex,
+                                                         "0123456789ABCDEF",
+                                                         {},
+                                                         {"Выполнено 100 %", "Готово!"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "check/finding_texts.h"
 #include "check/read_with_check.h"
-#include "check/sniffing.h"
 #include "formats/hex_codec.h"
 #include "image/memory_image.h"
 #include "test_support.h"
@@ -24,7 +23,9 @@ using testing::TempDir;
 struct Listed {
     std::uint64_t line;  // 0 for the file as a whole
     std::string says;    // a part of the finding's text
+    bool whole = false;  // says is the whole text, as check prints it
 };
+constexpr bool kWhole = true;
 
 std::vector<Findings::Finding> Check(ContentKind kind, const std::string& text) {
     TempDir dir;
@@ -43,8 +44,12 @@ void ExpectListed(ContentKind kind, const std::string& name, const std::string& 
     ASSERT_EQ(findings.size(), expected.size()) << name << all;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(findings[i].line, expected[i].line) << name << all;
-        EXPECT_NE(findings[i].text.find(expected[i].says), std::string::npos)
-            << name << ": wanted \"" << expected[i].says << "\"" << all;
+        if (expected[i].whole) {
+            EXPECT_EQ(findings[i].text, expected[i].says) << name << all;
+        } else {
+            EXPECT_NE(findings[i].text.find(expected[i].says), std::string::npos)
+                << name << ": wanted \"" << expected[i].says << "\"" << all;
+        }
     }
 }
 
@@ -84,16 +89,37 @@ TEST(QuelmHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
          {{1,
            "extended linear address 0100 (base 0x01000000) is read by its low byte: the "
            "records after it land in block 0x0"}}},
+        {"extended linear address 1000",
+         {":020000041000EA", ":0100000041BE", kEnd},
+         {{1,
+           "extended linear address 1000 (base 0x10000000) is read by its low byte: the records "
+           "after it land in block 0x0 (from 0x0)",
+           kWhole}}},
         {"count above 16",
          {":11000000" + std::string(34, '0') + "EF", kEnd},
          {{1, "count 11 (17 bytes) is above 16: the line is skipped"}}},
         {"cut short in its data",
          {":0300000041F", kEnd},
-         {{1, "cut short: 2 of its 3 bytes are missing and stored as 00"}}},
+         {{1,
+           "cut short: 2 of its 3 bytes are missing and stored as 00 (the one with a lone digit "
+           "as that digit's value)",
+           kWhole}}},
+        {"cut short after a whole byte of its data",
+         {":0300000041", kEnd},
+         {{1, "cut short: 2 of its 3 bytes are missing and stored as 00", kWhole}}},
+        {"cut short after its type",
+         {":01000000", kEnd},
+         {{1, "cut short: 1 of its 1 bytes are missing and stored as 00", kWhole}}},
+        {"cut short in its type",
+         {":0100000", kEnd},
+         {{1, "cut short at 8 characters, before its data", kWhole}}},
         {"cut short before its checksum", {":0100000041", kEnd}, {{1, "its checksum is missing"}}},
         {"cut short in its fields",
          {":5", kEnd},
          {{1, "cut short at 2 characters, before its data"}}},
+        {"cut short at a lone character that is not a digit",
+         {":0300000041G", kEnd},
+         {{1, "'G' at column 12 is not a hexadecimal digit (read as the digit -1)", kWhole}}},
         {"longer than its count",
          {":0100000041BE00", kEnd},
          {{1, "goes on after its checksum at column 14"}}},
@@ -105,9 +131,20 @@ TEST(QuelmHexCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         {"data after the end",
          {kEnd, ":0100000041BE"},
          {{2, "read after the end-of-file record at line 1"}}},
+        {"blank lines after the end", {kHead, kRecord, kEnd, "", "  "}, {}},
+        {"data after a second end-of-file record",
+         {kHead, kEnd, kEnd, ":0100000041BE"},
+         {{4, "read after the end-of-file record at line 2", kWhole}}},
+        {"a record of no bytes is no end-of-file record",
+         {kHead, ":0000000000"},
+         {{0, "no end-of-file record (:00000001FF)", kWhole}}},
         {"same bytes twice",
          {":0100000041BE", ":0100000042BD", kEnd},
          {{2, "overwrites 0x0, stored by an earlier line"}}},
+        {"part of a record overwritten, across a 64-byte boundary",
+         {kHead, ":10003800000102030405060708090A0B0C0D0E0F40",
+          ":10003C00404142434445464748494A4B4C4D4E4F3C", kEnd},
+         {{3, "overwrites 0x3C to 0x47, stored by an earlier line", kWhole}}},
         {"bytes overwritten in two runs",
          {":0100000041BE", ":0100020042BB", ":040000006162636472", kEnd},
          {{3, "overwrites 2 bytes from 0x0 to 0x2, stored by earlier lines"}}},
@@ -176,6 +213,18 @@ TEST(HexDumpCheck, ListsEveryPlaceTheForgivingReadDiffers) {
          {{1,
            "holds 5 bytes; the read adds 11 more at 0x5 to 0xF: 0E 00 00 00 00 00 00 00 00 00 "
            "00 (from what follows its bytes, then 00)"}}},
+        {"a run of three digits ends the bytes",
+         {"000000: 41 424 43"},
+         {{1,
+           "holds 1 byte; the read adds 15 more at 0x1 to 0xF: 42 44 03 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 (from what follows its bytes, then 00)",
+           kWhole}}},
+        {"a lone last digit",
+         {"000010: 41 42 4"},
+         {{1,
+           "holds 2 bytes; the read adds 14 more at 0x12 to 0x1F: 04 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 (from what follows its bytes, then 00)",
+           kWhole}}},
         {"short line without a character column",
          {"000010: 41 42"},
          {{1, "holds 2 bytes; the read adds 14 more at 0x12 to 0x1F: 00 each"}}},
@@ -191,15 +240,33 @@ TEST(HexDumpCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         {"an address wider than 32 bits",
          {"100000010: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
          {{1, "the address 0x10 is read from the digits in '100000010'"}}},
+        {"an address wider than 32 bits before the writer's own column",
+         {"100000010:  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"},
+         {{1, "the address 0x10 is read from the digits in '100000010'", kWhole}}},
         {"bytes below address 0",
          {"FFFFFFF8: 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10"},
          {{1, "the address 0xFFFFFFF8 reads as -0x8: 8 bytes below 0 are dropped"}}},
         {"more than sixteen bytes",
          {"00000000: 0001 0203 0405 0607 0809 0a0b 0c0d 0e0f 1011 1213  ...................."},
          {{1, "holds 20 bytes; the read takes the first 16 and drops 4"}}},
+        {"a letter",
+         {"Dear reader,", "this is a letter."},
+         {{1, "no colon: skipped, 'Dear reader,'", kWhole},
+          {2, "no colon: skipped, 'this is a letter.'", kWhole}}},
+        {"bytes far below address 0",
+         {"FFFFFFE0: 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10"},
+         {{1, "the address 0xFFFFFFE0 reads as -0x20: 16 bytes below 0 are dropped", kWhole}}},
+        {"part of a line overwritten, across a 64-byte boundary",
+         {"000038: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50",
+          "00003C: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
+         {{2, "overwrites 0x3C to 0x47, stored by an earlier line", kWhole}}},
         {"same bytes twice",
          {kDumpLine, "000008: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
          {{2, "overwrites 0x8 to 0xF, stored by an earlier line"}}},
+        {"the same line three times: a dump all the same",
+         {kDumpLine, kDumpLine, kDumpLine},
+         {{2, "overwrites 0x0 to 0xF, stored by an earlier line", kWhole},
+          {3, "overwrites 0x0 to 0xF, stored by an earlier line", kWhole}}},
         {"outside the image",
          {"1FFFF8: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
          {{1, "puts data at 0x1FFFF8 to 0x200007, outside the 2 MiB image"}}},
@@ -310,15 +377,12 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
         {ContentKind::kHexDump, hexdump_c,
          "seems to be the output of hexdump -C (no colon after its offsets), which the hex dump "
          "read does not take as meant: converting it stores 0 bytes and writes 0 bytes"},
-        {ContentKind::kHexDump, CrLfLines({kDumpLine, kDumpLine, kDumpLine}), "overwrites"},
     };
     for (const auto& c : cases) {
         const auto findings = Check(c.kind, c.text);
         ASSERT_FALSE(findings.empty());
         EXPECT_NE(findings.front().text.find(c.says), std::string::npos) << findings.front().text;
-        if (c.says != "overwrites") {
-            EXPECT_EQ(findings.size(), 1u);
-        }
+        EXPECT_EQ(findings.size(), 1u);
     }
 }
 
@@ -355,48 +419,6 @@ TEST(TextCheck, TheConversionWarningSumsUpAndPointsToCheck) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.findings.ConversionWarning(c.input, c.read_again), c.warning);
-}
-
-TEST(TextCheck, SniffingTellsTheKinds) {
-    std::string utf16;
-    for (char c : std::string(":020000040000FA\r\n"))
-        utf16 += std::string{c, '\0'};
-    const struct {
-        std::string head;
-        ContentKind kind;
-    } cases[] = {
-        {"", ContentKind::kEmpty},
-        {CrLfLines({kHead, kRecord, kEnd}), ContentKind::kQuelmHex},
-        {"\xEF\xBB\xBF" + CrLfLines({kHead, kRecord, kEnd}), ContentKind::kQuelmHex},
-        {CrLfLines({kDumpLine, kDumpLine}), ContentKind::kHexDump},
-        {"\xFF\xFE" + utf16, ContentKind::kUtf16},
-        {utf16, ContentKind::kUtf16},
-        {std::string("\x7F"
-                     "ELF\x02\x01\x01\0\0\0",
-                     10),
-         ContentKind::kElf},
-        {std::string("\x02\x01\x01\0\0\0\x7F"
-                     "ELF",
-                     10),
-         ContentKind::kBinary},
-        {"<!doctype html><html lang=en>", ContentKind::kHtml},
-        {"<?xml version=\"1.0\"?>\n<a/>", ContentKind::kXml},
-        {"0000000 062510 066154 026157 073440\n0000010\n", ContentKind::kOd},
-        {"0000000 6548 6c6c 2c6f 7720\n0000010\n", ContentKind::kOtherDump},
-        {"S00F000068656C6C6F202020202000003C\nS11F00007C0802A6900100049421FFF0\n",
-         ContentKind::kSRecord},
-        {"Dear reader,\nthis is a letter.\n", ContentKind::kOtherText},
-        // Erased flash is 0xFF bytes; a dump of it shows them in its character column.
-        {std::string(1000, '\xFF'), ContentKind::kBinary},
-        {"#\xFF\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kBinary},  // 4 in 65
-        {"#\xFF\xFF\xFF\n" + std::string(60, 'x'), ContentKind::kOtherText},   // 3 in 64
-        {CrLfLines({"000000:  FF FF FF FF FF FF FF FF-FF FF FF FF FF FF FF FF   " +
-                    std::string(16, '\xFF')}),
-         ContentKind::kHexDump},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SniffContent(c.head).kind, c.kind) << c.head;
-    EXPECT_TRUE(SniffContent("\xEF\xBB\xBF" + CrLfLines({kHead})).utf8_bom);
 }
 
 // A strict Intel HEX reader: types 00, 01 and 04 only, checksums right, reading stops at the
