@@ -44,15 +44,7 @@ std::string NotComparedText(const std::string& path, const ToolchainImage& read,
     const std::string option = side == 0 ? "--as-a" : "--as-b";
     std::string text = "binquelm-cli: " + name + ": ";
     if (read.load.HasErrors()) {
-        std::size_t errors = 0;
-        for (const auto& note : read.load.notes)
-            errors += !note.warning;
-        for (const auto& note : read.load.notes) {
-            if (note.warning) continue;
-            text += note.Framed();
-            break;
-        }
-        if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more faults)";
+        text += FirstFaultSummary(read.load.notes);
         text += "; not compared; binquelm-cli check";
         text += kind == ContentKind::kIntelHex ? " --as ihex " : " ";
         text += name + " lists them";

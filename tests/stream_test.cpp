@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "check/sniffing.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
+#include "job/to_conversion.h"
 #include "test_support.h"
 
 namespace binquelm {
@@ -116,6 +118,34 @@ TEST(Streams, AStreamPastTheQuelmHexLimitFailsAndKeepsWhatWasConverted) {
               "The input holds more than 100000 bytes; at most 100000 bytes can be converted to "
               "Quelm hex");
     EXPECT_EQ(testing::ReadText(dir / "out"), without_end);
+#endif
+}
+
+// to-quelm of a binary that arrives through a pipe goes through its own loop: the same limit holds
+// there, so that a stream past 4 GiB never gets block addresses that wrap.
+TEST(Streams, AStreamPastTheQuelmHexLimitFailsInToQuelmToo) {
+    SKIP_UNLESS_POSIX("named pipes that wait for a writer");
+#if !defined(_WIN32)
+    TempDir dir;
+    const LimitGuard limit(100000);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    SilentStatusLine status;
+    AnyInputJob any{.job = testing::MakeJob(direction::kNone, dir / "fifo", dir / "out", status),
+                    .kind = ContentKind::kBinary,
+                    .form = OutputForm::kQuelmHex};
+    any.job.may_wait_for_named_pipes = true;
+    std::string failure;
+    {
+        DelayedFifoWriter writer(dir / "fifo", testing::Counting(200000));
+        try {
+            ConvertAnyInput(any, StartInput(NativeFile::OpenInput(dir / "fifo"), kSniffBytes));
+        } catch (const ConversionError& error) {
+            failure = error.what();
+        }
+    }
+    EXPECT_EQ(failure,
+              "The input holds more than 100000 bytes; at most 100000 bytes can be converted to "
+              "Quelm hex");
 #endif
 }
 

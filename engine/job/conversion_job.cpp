@@ -23,7 +23,7 @@ void SetLargestQuelmHexInput(std::uint64_t bytes) {
 
 NativeFile OpenJobInput(const ConversionJob& job) {
     NativeFile input = job.input_is_standard_input ? NativeFile::StandardInput()
-                                                : NativeFile::OpenInput(job.input_path);
+                                                   : NativeFile::OpenInput(job.input_path);
     if (!input.Size()) input.CountReadsIn(job.input_bytes_read);
     return input;
 }

@@ -24,7 +24,7 @@ struct Progress {
     // Quelm hex writer leaves a block's trailing 0xFF bytes out of it), or the lines read.
     std::uint64_t done = 0;
     std::optional<std::uint64_t> total = std::nullopt;  // the input's size in bytes, when known
-    std::uint64_t bytes_read = 0;        // of the input so far
+    std::uint64_t bytes_read = 0;                       // of the input so far
     Repaint repaint = Repaint::kNone;
 };
 

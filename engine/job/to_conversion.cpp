@@ -19,19 +19,6 @@ namespace binquelm {
 
 namespace {
 
-std::string NotesSummary(const std::vector<LoadNote>& notes) {
-    std::size_t errors = 0;
-    for (const LoadNote& note : notes)
-        errors += !note.warning;
-    for (const LoadNote& note : notes) {
-        if (note.warning) continue;
-        std::string text = note.Framed();
-        if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more faults)";
-        return text;
-    }
-    return "no faults";
-}
-
 // A binary input that was started: its head first, then the rest of the file, in whole blocks
 // but the last, as bin-to-quelm and bin-to-dump read a file.
 class StartedBinary {
@@ -142,7 +129,7 @@ ConversionDirection DirectDirection(ContentKind kind, OutputForm form) {
 }
 
 LoadRefused::LoadRefused(std::vector<LoadNote> notes)
-    : ConversionError(NotesSummary(notes)), notes_(std::move(notes)) {}
+    : ConversionError(FirstFaultSummary(notes)), notes_(std::move(notes)) {}
 
 std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
     SilentStatusLine silent;
@@ -161,8 +148,15 @@ std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input
             // The buffer bin-to-quelm and bin-to-dump read into.
             const auto buffer = MemoryImage().first<kBlockSize>();
             StartedBinary binary(std::move(input));
+            const std::uint64_t largest = LargestQuelmHexInput();
+            std::uint64_t consumed = 0;
             WriteForm(job, binary.Identity(), [&] {
-                return std::span<const std::uint8_t>(buffer.first(binary.Read(buffer)));
+                const std::size_t read = binary.Read(buffer);
+                consumed += read;
+                // Quelm hex addresses 4 GiB at most: a longer stream fails, as in bin-to-quelm.
+                if (job.form == OutputForm::kQuelmHex && consumed > largest)
+                    throw ConversionError(TooLongStreamText(largest));
+                return std::span<const std::uint8_t>(buffer.first(read));
             });
             binary.Close();
             return {};

@@ -41,6 +41,20 @@ bool ToolchainLoad::HasErrors() const {
     return false;
 }
 
+std::string FirstFaultSummary(const std::vector<LoadNote>& notes) {
+    std::size_t errors = 0;
+    for (const LoadNote& note : notes)
+        errors += !note.warning;
+    for (const LoadNote& note : notes) {
+        if (note.warning) continue;
+        std::string text = note.Framed();
+        if (errors == 2) text += " (and 1 more fault)";
+        if (errors > 2) text += " (and " + std::to_string(errors - 1) + " more faults)";
+        return text;
+    }
+    return "no faults";
+}
+
 std::string ElfOnStreamText() {
     return "an ELF file is read at the offsets its headers give, which a stream (standard input, "
            "a pipe) cannot do; name the file itself";

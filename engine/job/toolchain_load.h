@@ -51,6 +51,10 @@ struct ToolchainLoad {
 // a stream is refused (ConversionError) before anything is read past its start.
 ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base);
 
+// The first fault framed with its line, and how many more there are: "line 2: TEXT (and 1 more
+// fault)".
+std::string FirstFaultSummary(const std::vector<LoadNote>& notes);
+
 // The refusal of an ELF on a stream, the same wherever it is asked for.
 std::string ElfOnStreamText();
 

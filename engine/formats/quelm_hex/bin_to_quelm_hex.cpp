@@ -27,12 +27,12 @@ std::string TooLargeText(std::uint64_t size, std::uint64_t largest) {
     return "The input file holds " + std::to_string(size) + " bytes; at most " + LimitText(largest);
 }
 
+}  // namespace
+
 std::string TooLongStreamText(std::uint64_t largest) {
     return "The input holds more than " + std::to_string(largest) + " bytes; at most " +
            LimitText(largest);
 }
-
-}  // namespace
 
 void BinToQuelmHex(const ConversionJob& job) {
     BinaryInputFile input(OpenJobInput(job));
