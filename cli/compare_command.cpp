@@ -81,14 +81,8 @@ int RunCompare(std::vector<std::string>& arguments) {
                    "or ELF (hex with 0x, or decimal)");
     app.add_flag("--all", all, "List every differing range, not only the first few");
     if (const auto exit = Parse(app, arguments)) return *exit;
-    const auto base = base_text.empty() ? std::optional<std::uint64_t>(0) : ParseAddress(base_text);
-    if (!base) {
-        PrintError(
-            "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, "
-            "not '" +
-            base_text + "' (see binquelm-cli compare --help)");
-        return kExitUsage;
-    }
+    const auto base = BaseFromOption(base_text, "compare");
+    if (!base) return kExitUsage;
     if (paths[0] == kStandardStream && paths[1] == kStandardStream) {
         PrintError(
             "binquelm-cli: A and B are both standard input, which can be read only once; "

@@ -104,14 +104,8 @@ int RunInfo(std::vector<std::string>& arguments) {
                    "Intel HEX, S-records, ELF: the address to-bin puts at offset 0 (hex with 0x, "
                    "or decimal)");
     if (const auto exit = Parse(app, arguments)) return *exit;
-    const auto base = base_text.empty() ? std::optional<std::uint64_t>(0) : ParseAddress(base_text);
-    if (!base) {
-        PrintError(
-            "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, "
-            "not '" +
-            base_text + "' (see binquelm-cli info --help)");
-        return kExitUsage;
-    }
+    const auto base = BaseFromOption(base_text, "info");
+    if (!base) return kExitUsage;
     if (const auto exit = RequireFile(path)) return *exit;
 
     const std::string name = ShownName(path);

@@ -185,14 +185,8 @@ int RunTo(std::vector<std::string>& arguments) {
     settings.any.form = *form;
     std::optional<std::uint64_t> base;
     if (!settings.base_text.empty()) {
-        base = ParseAddress(settings.base_text);
-        if (!base) {
-            PrintError(
-                "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or "
-                "decimal, not '" +
-                settings.base_text + "' (see binquelm-cli to-quelm --help)");
-            return kExitUsage;
-        }
+        base = BaseFromOption(settings.base_text, "to-quelm");
+        if (!base) return kExitUsage;
         settings.any.base = *base;
     }
     const auto from = InputKindFromWord(settings.from);

@@ -37,6 +37,15 @@ std::optional<std::uint64_t> ParseAddress(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint64_t> BaseFromOption(const std::string& text,
+                                            std::string_view help_command) {
+    if (text.empty()) return 0;
+    if (const auto base = ParseAddress(text)) return base;
+    PrintError("binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, not '" +
+               text + "' (see binquelm-cli " + std::string(help_command) + " --help)");
+    return std::nullopt;
+}
+
 void SayKindTaken(const std::string& name, ContentKind kind, bool verbose) {
     if (!verbose && !console::StandardErrorIsTerminal()) return;
     PrintError("binquelm-cli: reading " + name + " as " + std::string(InputKindName(kind)));

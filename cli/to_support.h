@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/input_kind.h"
@@ -15,6 +16,9 @@ extern const char* const kToHelpFooter;
 
 // An address as --base takes it: hex with 0x, or decimal; none for anything else.
 std::optional<std::uint64_t> ParseAddress(const std::string& text);
+
+// The address --base gives (0 for an empty text), or none once the usage error is printed.
+std::optional<std::uint64_t> BaseFromOption(const std::string& text, std::string_view help_command);
 
 // "binquelm-cli: reading FILE as Intel HEX", on standard error, when --verbose asks for the status
 // texts or a person watches the terminal.

@@ -17,18 +17,10 @@ namespace {
 
 using namespace intel_hex;
 
-std::string Digits(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " hex digit" : " hex digits");
-}
-
-std::string LineName(std::uint64_t line) {
-    return "line " + std::to_string(line);
-}
-
 class IntelHexReader {
   public:
     IntelHexReader(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image)
-        : loader_(base, image, report_, LineName) {}
+        : loader_(base, image, report_, RecordLineName) {}
 
     LoadReport Read(TextInputFile& input) {
         RecordLineReader lines(input, 1);
@@ -57,31 +49,9 @@ class IntelHexReader {
     void ReadRecord(const RecordLine& line) {
         if (line.start[0] != kMark)
             return Fault(line.number, "no colon", "the line does not start with ':'");
-        if (line.bad_at) {
-            return Fault(line.number, "not hex",
-                         CharText(line.bad_char) + " at column " +
-                             std::to_string(*line.bad_at + 1) + " is not a hex digit");
-        }
-        const std::size_t digits = line.length - 1;
-        if (digits < 2) {
-            return Fault(
-                line.number, "cut short",
-                "the record is cut short: it has " + Digits(digits) + ", not even a count");
-        }
-        const std::string_view text = line.start.substr(1);
-        const auto count = static_cast<std::size_t>(
-            kHexDigitValueAnyCase[static_cast<unsigned char>(text[0])] * 16 +
-            kHexDigitValueAnyCase[static_cast<unsigned char>(text[1])]);
-        const std::size_t needed = 2 * (count + kFrameBytes);
-        if (digits != needed) {
-            const bool short_ = digits < needed;
-            return Fault(line.number, short_ ? "cut short" : "too long",
-                         std::string(short_ ? "the record is cut short"
-                                            : "the record is longer than its count") +
-                             ": its count " + ByteText(static_cast<std::uint8_t>(count)) +
-                             " needs " + Digits(needed) + ", it has " + std::to_string(digits));
-        }
-        DecodeHex(text.substr(0, needed), bytes_);
+        if (auto fault = DecodeCountedRecord(line, 1, kFrameBytes, bytes_))
+            return loader_.AddFault(std::move(*fault));
+        const std::size_t count = bytes_[0];
         std::uint8_t sum = 0;
         for (std::size_t i = 0; i + 1 < bytes_.size(); ++i)
             sum = static_cast<std::uint8_t>(sum + bytes_[i]);

@@ -1,9 +1,18 @@
 #include "formats/load/record_line.h"
 
 #include "formats/hex_codec.h"
+#include "formats/load/address_text.h"
 #include "io/line_sink.h"
 
 namespace binquelm {
+
+std::string RecordLineName(std::uint64_t line) {
+    return "line " + std::to_string(line);
+}
+
+std::string HexDigitCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " hex digit" : " hex digits");
+}
 
 namespace {
 
@@ -102,6 +111,38 @@ void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes) {
         const int low = kHexDigitValueAnyCase[static_cast<unsigned char>(digits[i + 1])];
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
+}
+
+std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t mark_chars,
+                                             std::size_t frame_bytes,
+                                             std::vector<std::uint8_t>& bytes) {
+    if (line.bad_at) {
+        return LoadFault{line.number, "not hex",
+                         CharText(line.bad_char) + " at column " +
+                             std::to_string(*line.bad_at + 1) + " is not a hex digit"};
+    }
+    const std::size_t digits = line.length - mark_chars;
+    if (digits < 2) {
+        return LoadFault{
+            line.number, "cut short",
+            "the record is cut short: it has " + HexDigitCount(digits) + ", not even a count"};
+    }
+    const std::string_view text = line.start.substr(mark_chars);
+    const auto count =
+        static_cast<std::size_t>(kHexDigitValueAnyCase[static_cast<unsigned char>(text[0])] * 16 +
+                                 kHexDigitValueAnyCase[static_cast<unsigned char>(text[1])]);
+    const std::size_t needed = 2 * (count + frame_bytes);
+    if (digits != needed) {
+        const bool short_ = digits < needed;
+        return LoadFault{line.number, short_ ? "cut short" : "too long",
+                         std::string(short_ ? "the record is cut short"
+                                            : "the record is longer than its count") +
+                             ": its count " + ByteText(static_cast<std::uint8_t>(count)) +
+                             " needs " + HexDigitCount(needed) + ", it has " +
+                             std::to_string(digits)};
+    }
+    DecodeHex(text.substr(0, needed), bytes);
+    return std::nullopt;
 }
 
 }  // namespace binquelm

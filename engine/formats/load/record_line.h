@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/load/load_report.h"
 #include "io/file_io.h"
 
 namespace binquelm {
@@ -22,6 +23,11 @@ struct RecordLine {
     std::optional<std::size_t> bad_at;
     char bad_char = 0;
 };
+
+// How the record readers name a line in their faults: "line 12".
+std::string RecordLineName(std::uint64_t line);
+// "1 hex digit", "5 hex digits".
+std::string HexDigitCount(std::size_t n);
 
 class RecordLineReader {
   public:
@@ -48,5 +54,12 @@ std::string CharText(char c);
 
 // The bytes of digits (an even number of hex digits, checked before).
 void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes);
+
+// Decodes a record whose first byte after its mark (mark_chars long) is its count, and whose
+// length is the count plus frame_bytes bytes, into bytes (the count first). Returns the fault
+// instead where the line holds a non-digit or where its length does not match its count.
+std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t mark_chars,
+                                             std::size_t frame_bytes,
+                                             std::vector<std::uint8_t>& bytes);
 
 }  // namespace binquelm

@@ -94,6 +94,25 @@ bool LockWholeFile(int fd, const struct stat& info, short type) {
 #endif
 }
 
+// Reads until size bytes have come or the file ends, going on after a signal: read_some(got)
+// reads what follows the got bytes, arrived(n) counts each piece.
+template <typename ReadSome, typename Arrived>
+std::size_t ReadFully(std::size_t size, const std::string& path, ReadSome read_some,
+                      Arrived arrived) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read_some(got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(IoOperation::kRead, path);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        arrived(static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
 }  // namespace
 
 void NativeFile::Release() noexcept {
@@ -167,35 +186,21 @@ std::optional<std::uint64_t> NativeFile::Size() const {
 
 std::size_t NativeFile::Read(void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(Descriptor(handle_), bytes + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(IoOperation::kRead, path_);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        Arrived(static_cast<std::size_t>(n));
-    }
-    return got;
+    return ReadFully(
+        size, path_,
+        [&](std::size_t got) { return ::read(Descriptor(handle_), bytes + got, size - got); },
+        [&](std::size_t n) { Arrived(n); });
 }
 
 std::size_t NativeFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n =
-            ::pread(Descriptor(handle_), bytes + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(IoOperation::kRead, path_);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        Arrived(static_cast<std::size_t>(n));
-    }
-    return got;
+    return ReadFully(
+        size, path_,
+        [&](std::size_t got) {
+            return ::pread(Descriptor(handle_), bytes + got, size - got,
+                           static_cast<off_t>(offset + got));
+        },
+        [&](std::size_t n) { Arrived(n); });
 }
 
 void NativeFile::Write(const void* data, std::size_t size) {
