@@ -106,8 +106,14 @@ int RunProgram(const std::vector<std::string>& args, const std::string& input_pa
     startup.hStdOutput = output;
     startup.hStdError = error;
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(Wide(args.at(0)).c_str(), line.data(), nullptr, nullptr,
-                                          TRUE, 0, nullptr, nullptr, &startup, &process);
+    // Wine, busy with other tests, now and then fails to start a process that starts on the next
+    // try: a few tries keep that from reading as a failure of the program under test.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) ::Sleep(200);
+        started = ::CreateProcessW(Wide(args.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                   nullptr, nullptr, &startup, &process);
+    }
     for (const HANDLE handle : {input, output, error})
         if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
     if (!started) return -1;
