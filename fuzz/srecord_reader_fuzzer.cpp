@@ -1,4 +1,5 @@
-// Any bytes, read as S-records: a report, never a crash or a byte stored outside the image.
+// Any bytes, read as S-records: a report, never a crash or a byte stored outside the image; the
+// same report and image with every line padded past what the reader keeps of a line.
 
 #include "formats/load/readers.h"
 #include "fuzz_support.h"
@@ -9,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     binquelm::TextInputFile input(file.path());
     binquelm::fuzz::CheckLoad(
         binquelm::ReadSRecords(input, binquelm::fuzz::FuzzBase(size), binquelm::MemoryImage()));
+    binquelm::fuzz::CheckLongLinesReadAlike(data, size, binquelm::ReadSRecords);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "formats/hex_codec.h"
+#include "formats/swar.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,31 @@ TEST(AppendHexBytes, GivesTheTableDigitsForEveryByteAndLength) {
         char out[8];
         AppendHexQuad(out, quad);
         EXPECT_EQ(std::string(out, 8), IntToHexEven(v) + "00FF" + IntToHexEven(255 - v));
+    }
+}
+
+// Every character in every position of the word, among digits of both cases: the word decodes
+// exactly where the character is a digit, to the bytes the digit table gives.
+TEST(DecodeHexWord, AgreesWithTheDigitTableForEveryCharacterInEveryPlace) {
+    const std::string around = "0aF97bE1";
+    for (int code = 0; code < 256; ++code) {
+        for (std::size_t place = 0; place < 8; ++place) {
+            std::string chars = around;
+            chars[place] = static_cast<char>(code);
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                word |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i);
+            std::uint32_t bytes = 0;
+            const bool decoded = DecodeHexWord(word, bytes);
+            ASSERT_EQ(decoded, IsHexDigit(static_cast<char>(code))) << code << " at " << place;
+            if (!decoded) continue;
+            for (std::size_t pair = 0; pair < 4; ++pair) {
+                const int expected =
+                    HexDigitValue(chars[2 * pair]) << 4 | HexDigitValue(chars[2 * pair + 1]);
+                ASSERT_EQ(bytes >> (8 * pair) & 0xFF, static_cast<std::uint32_t>(expected))
+                    << code << " at " << place;
+            }
+        }
     }
 }
 

@@ -124,7 +124,7 @@ class IntelHexReader {
 
     LoadReport report_;
     ImageLoader loader_;
-    std::vector<std::uint8_t> bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::uint64_t base_ = 0;
     bool segmented_ = true;  // before any 02 or 04 record, offsets are those of segment 0
     bool ended_ = false;

@@ -32,15 +32,30 @@ void ImageLoader::Store(std::uint64_t address, std::span<const std::uint8_t> byt
     const std::uint64_t last = std::min(record_last, image_last);
     if (first > last) return;
 
-    const auto stamp = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(owner, std::numeric_limits<std::uint32_t>::max()));
+    const auto offset = static_cast<std::size_t>(first - base_);
+    const auto count_in = static_cast<std::size_t>(last - first + 1);
+    if (!tracking_owners_ &&
+        laid_bytes_.Mark(static_cast<std::int64_t>(offset), static_cast<std::int64_t>(count_in))
+                .count == 0) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first - address), count_in,
+                    image_.begin() + static_cast<std::ptrdiff_t>(offset));
+        report_.extent = std::max<std::uint64_t>(report_.extent, offset + count_in);
+        AddToRuns(offset, count_in, Stamp(owner));
+        return;
+    }
+    if (!tracking_owners_) TrackOwners();
+    StoreOverlapping(first, last, address, bytes, owner, fault_line);
+}
+
+void ImageLoader::StoreOverlapping(std::uint64_t first, std::uint64_t last, std::uint64_t address,
+                                   std::span<const std::uint8_t> bytes, std::uint64_t owner,
+                                   std::uint64_t fault_line) {
+    const std::uint32_t stamp = Stamp(owner);
     std::vector<std::uint32_t> reported;  // earlier owners this record was already found against
     for (std::uint64_t step = 0; step <= last - first; ++step) {
         const std::uint64_t at = first + step;
         const auto offset = static_cast<std::size_t>(at - base_);
-        auto& block = owners_[offset / kOwnerBlock];
-        if (!block) block = std::make_unique<std::uint32_t[]>(kOwnerBlock);  // zeroed
-        std::uint32_t& earlier = block[offset % kOwnerBlock];
+        std::uint32_t& earlier = OwnerAt(offset);
         const std::uint8_t value = bytes[static_cast<std::size_t>(at - address)];
         if (earlier != 0) {
             if (image_[offset] != value &&
@@ -59,7 +74,48 @@ void ImageLoader::Store(std::uint64_t address, std::span<const std::uint8_t> byt
     }
 }
 
+std::uint32_t& ImageLoader::OwnerAt(std::size_t offset) {
+    auto& block = owners_[offset / kOwnerBlock];
+    if (!block) block = std::make_unique<std::uint32_t[]>(kOwnerBlock);  // zeroed
+    return block[offset % kOwnerBlock];
+}
+
+void ImageLoader::AddToRuns(std::size_t offset, std::size_t count, std::uint32_t owner) {
+    if (!runs_.empty()) {
+        Run& run = runs_.back();
+        const std::uint64_t records = run.length / run.record_bytes;
+        if (offset == std::size_t{run.offset} + run.length && count == run.record_bytes &&
+            run.length % run.record_bytes == 0 && run.first_owner + records == owner) {
+            run.length += static_cast<std::uint32_t>(count);
+            return;
+        }
+    }
+    const auto offset32 = static_cast<std::uint32_t>(offset);
+    const auto count32 = static_cast<std::uint32_t>(count);
+    runs_.push_back({offset32, count32, owner, count32});
+    if (runs_.size() == kMostRuns) TrackOwners();
+}
+
+void ImageLoader::TrackOwners() {
+    for (const Run& run : runs_) {
+        for (std::uint32_t at = 0; at < run.length; ++at)
+            OwnerAt(std::size_t{run.offset} + at) = run.first_owner + at / run.record_bytes;
+    }
+    runs_ = {};
+    tracking_owners_ = true;
+}
+
 void ImageLoader::AddRange(std::uint64_t first, std::uint64_t last) {
+    // Most files store their records in ascending order, each right after the one before.
+    if (!ranges_.empty()) {
+        std::uint64_t& highest_last = ranges_.rbegin()->second;
+        if (highest_last != std::numeric_limits<std::uint64_t>::max() &&
+            first == highest_last + 1) {
+            highest_last = last;
+            data_bytes_ += last - first + 1;
+            return;
+        }
+    }
     // Merge with every range it touches or overlaps, counting only the addresses that are new.
     std::uint64_t new_bytes = last - first + 1;
     auto it = ranges_.upper_bound(first);

@@ -1,7 +1,12 @@
 #include "formats/load/record_line.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "formats/hex_codec.h"
 #include "formats/load/address_text.h"
+#include "formats/swar.h"
 #include "io/line_sink.h"
 
 namespace binquelm {
@@ -78,12 +83,63 @@ class LineScan final : public LineSink {
 
 }  // namespace
 
+// The line held whole in start, as almost every line is: true where it is a clean record (or
+// blank), which one pass that also decodes its digits tells; otherwise the scan that finds what
+// is wrong reads it.
+bool RecordLineReader::ScanWhole(std::string_view start, RecordLine& line) {
+    std::size_t length = start.size();
+    while (length > 0 && IsBlank(start[length - 1]))
+        --length;
+    for (std::size_t at = 0; at < std::min(digits_from_, length); ++at)
+        if (IsBlank(start[at])) return false;  // a blank inside the mark
+    const std::string_view digits = start.substr(0, length).substr(std::min(digits_from_, length));
+    int any_bad = 0;  // a digit's value is 0 to 15; anything else counts -1 and makes it negative
+    const std::size_t pairs = digits.size() / 2;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= pairs; i += 4) {
+            std::uint64_t chars;
+            std::memcpy(&chars, digits.data() + 2 * i, 8);
+            std::uint32_t four;
+            if (!DecodeHexWord(chars, four)) any_bad = -1;
+            std::memcpy(bytes_.data() + i, &four, 4);
+        }
+    }
+    for (; i < pairs; ++i) {
+        const int high = HexDigitValue(digits[2 * i]);
+        const int low = HexDigitValue(digits[2 * i + 1]);
+        any_bad |= high | low;
+        bytes_[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    if (digits.size() % 2 != 0) any_bad |= HexDigitValue(digits.back());
+    if (any_bad < 0) return false;
+    line = RecordLine{.number = lines_,
+                      .start = start,
+                      .length = length,
+                      .bad_at = {},
+                      .bad_char = 0,
+                      .bytes = std::span(bytes_.data(), pairs)};
+    return true;
+}
+
+std::span<const std::uint8_t> RecordLineReader::Decode(std::string_view digits) {
+    const std::size_t pairs = std::min(digits.size() / 2, bytes_.size());
+    for (std::size_t i = 0; i < pairs; ++i)
+        bytes_[i] = static_cast<std::uint8_t>(HexDigitValue(digits[2 * i]) << 4 |
+                                              HexDigitValue(digits[2 * i + 1]));
+    return std::span(bytes_.data(), pairs);
+}
+
 bool RecordLineReader::Next(RecordLine& line) {
     for (;;) {
         LineScan rest(digits_from_, kKeptChars);
         std::string_view start;
         if (!input_.ReadLine(start, kKeptChars, &rest)) return false;
         ++lines_;
+        if (start.size() < kKeptChars && ScanWhole(start, line)) {
+            if (line.length == 0) continue;
+            return true;
+        }
         LineScan whole(digits_from_, 0);
         whole.Take(start);
         whole.Append(rest);
@@ -92,6 +148,10 @@ bool RecordLineReader::Next(RecordLine& line) {
         result.start = start;
         whole.Finish(result);
         if (result.length == 0) continue;
+        if (!result.bad_at) {
+            const std::string_view held = start.substr(0, result.length);
+            result.bytes = Decode(held.substr(std::min(digits_from_, held.size())));
+        }
         line = result;
         return true;
     }
@@ -104,18 +164,9 @@ std::string CharText(char c) {
     return "the byte " + std::string("0x") + kHexPairs[code].high + kHexPairs[code].low;
 }
 
-void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        const int high = kHexDigitValueAnyCase[static_cast<unsigned char>(digits[i])];
-        const int low = kHexDigitValueAnyCase[static_cast<unsigned char>(digits[i + 1])];
-        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-    }
-}
-
 std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t mark_chars,
                                              std::size_t frame_bytes,
-                                             std::vector<std::uint8_t>& bytes) {
+                                             std::span<const std::uint8_t>& bytes) {
     if (line.bad_at) {
         return LoadFault{line.number, "not hex",
                          CharText(line.bad_char) + " at column " +
@@ -141,7 +192,7 @@ std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t
                              " needs " + HexDigitCount(needed) + ", it has " +
                              std::to_string(digits)};
     }
-    DecodeHex(text.substr(0, needed), bytes);
+    bytes = line.bytes.first(needed / 2);
     return std::nullopt;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ struct RecordLine {
     // the character itself; a blank counts when a non-blank follows it.
     std::optional<std::size_t> bad_at;
     char bad_char = 0;
+    // The digits after the mark decoded in pairs (an odd last digit left out), where the line has
+    // no bad character and is held whole in start; valid until the next line is read.
+    std::span<const std::uint8_t> bytes;
 };
 
 // How the record readers name a line in their faults: "line 12".
@@ -44,22 +49,23 @@ class RecordLineReader {
     std::uint64_t lines() const { return lines_; }
 
   private:
+    bool ScanWhole(std::string_view start, RecordLine& line);
+    std::span<const std::uint8_t> Decode(std::string_view digits);
+
     TextInputFile& input_;
     std::size_t digits_from_;
     std::uint64_t lines_ = 0;
+    std::array<std::uint8_t, kKeptChars / 2> bytes_;
 };
 
 // A quoted character for fault texts: 'G', or its code where it would not show: 0x07.
 std::string CharText(char c);
 
-// The bytes of digits (an even number of hex digits, checked before).
-void DecodeHex(std::string_view digits, std::vector<std::uint8_t>& bytes);
-
 // Decodes a record whose first byte after its mark (mark_chars long) is its count, and whose
-// length is the count plus frame_bytes bytes, into bytes (the count first). Returns the fault
+// length is the count plus frame_bytes bytes: its bytes (the count first). Returns the fault
 // instead where the line holds a non-digit or where its length does not match its count.
 std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t mark_chars,
                                              std::size_t frame_bytes,
-                                             std::vector<std::uint8_t>& bytes);
+                                             std::span<const std::uint8_t>& bytes);
 
 }  // namespace binquelm

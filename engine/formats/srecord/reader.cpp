@@ -99,7 +99,7 @@ class SRecordReader {
 
     LoadReport report_;
     ImageLoader loader_;
-    std::vector<std::uint8_t> bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::uint64_t data_records_ = 0;  // S1 to S3 records read so far, faulty ones included
 };
 
