@@ -65,20 +65,20 @@ std::optional<std::string> NotAHexText(const Sniff& sniff) {
 int CheckToolchainFile(const std::string& name, StartedInput input, ContentKind kind, bool all) {
     constexpr std::size_t kListedPerKind = 5;
     const ToolchainLoad load = LoadToolchainFile(std::move(input), kind, 0);
-    if (load.notes.empty()) {
+    if (load.faults.empty()) {
         std::cout << name << ": " << KindName(kind) << ", " << load.data_bytes
                   << " data bytes: nothing to list; it converts as it stands\n";
         return 0;
     }
     std::vector<std::pair<std::string, std::size_t>> kinds;  // in the order first found
-    for (const LoadNote& note : load.notes) {
+    for (const LoadFault& fault : load.faults) {
         auto found = std::find_if(kinds.begin(), kinds.end(),
-                                  [&](const auto& seen) { return seen.first == note.kind; });
-        if (found == kinds.end()) found = kinds.insert(kinds.end(), {note.kind, 0});
+                                  [&](const auto& seen) { return seen.first == fault.kind; });
+        if (found == kinds.end()) found = kinds.insert(kinds.end(), {fault.kind, 0});
         if (++found->second > kListedPerKind && !all) continue;
         std::cout << name;
-        if (note.line != 0) std::cout << ':' << note.line;
-        std::cout << ": " << (note.warning ? "warning: " : "") << note.text << '\n';
+        if (fault.line != 0) std::cout << ':' << fault.line;
+        std::cout << ": " << (fault.warning ? "warning: " : "") << fault.text << '\n';
     }
     bool cut = false;
     for (const auto& [each, count] : kinds) {

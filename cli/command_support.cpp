@@ -19,6 +19,12 @@ ConversionJob JobReading(const std::string& path) {
 
 }  // namespace
 
+const char* DirectionWord(ConversionDirection direction) {
+    for (const auto& entry : kDirectionWords)
+        if (entry.direction == direction) return entry.name;
+    return "?";
+}
+
 CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary,
                            const std::string& name) {
     const std::string choices =

@@ -44,12 +44,12 @@ std::string NotComparedText(const std::string& path, const ToolchainImage& read,
     const std::string option = side == 0 ? "--as-a" : "--as-b";
     std::string text = "binquelm-cli: " + name + ": ";
     if (read.load.HasErrors()) {
-        text += FirstFaultSummary(read.load.notes);
+        text += FirstFaultSummary(read.load.faults);
         text += "; not compared; binquelm-cli check";
         text += kind == ContentKind::kIntelHex ? " --as ihex " : " ";
         text += name + " lists them";
     } else {
-        text += read.load.outside_image;
+        text += read.load.outside_image_text;
     }
     if (kind == ContentKind::kIntelHex)
         text += "; if it is Quelm hex, " + option + " quelm reads it as quelm-to-bin does";

@@ -32,30 +32,10 @@ using binquelm::cli::kExitSuccess;
 using binquelm::cli::kExitUsage;
 using binquelm::cli::PrintError;
 
-constexpr const char* kStandardStream = "-";
-
-struct DirectionName {
-    const char* name;
-    ConversionDirection direction;
-};
-
-constexpr DirectionName kDirectionNames[] = {
-    {"bin-to-dump", binquelm::direction::kBinToStdHex},
-    {"dump-to-bin", binquelm::direction::kStdHexToBin},
-    {"bin-to-quelm", binquelm::direction::kBinToQuelmHex},
-    {"quelm-to-bin", binquelm::direction::kQuelmHexToBin},
-};
-
-const char* NameOf(ConversionDirection direction) {
-    for (const auto& entry : kDirectionNames)
-        if (entry.direction == direction) return entry.name;
-    return "?";
-}
-
 std::optional<ConversionDirection> ParseDirection(std::string word) {
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& entry : kDirectionNames) {
+    for (const auto& entry : binquelm::cli::kDirectionWords) {
         if (word == entry.name || word == std::to_string(entry.direction)) {
             if (binquelm::ConverterFor(entry.direction) == nullptr) return std::nullopt;
             return entry.direction;
@@ -66,7 +46,7 @@ std::optional<ConversionDirection> ParseDirection(std::string word) {
 
 std::string DirectionChoices() {
     std::string choices;
-    for (const auto& entry : kDirectionNames) {
+    for (const auto& entry : binquelm::cli::kDirectionWords) {
         if (binquelm::ConverterFor(entry.direction) == nullptr) continue;
         if (!choices.empty()) choices += ", ";
         choices += entry.name + std::string(" (") + std::to_string(entry.direction) + ")";
@@ -112,7 +92,8 @@ void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segme
                                       std::pair{job.options.OmitFFAtLineEnd, "--omit-line-ff"}}) {
         if (given) {
             PrintError(std::string("binquelm-cli: warning: ") + name +
-                       " only affects bin-to-quelm; ignored for " + NameOf(job.direction));
+                       " only affects bin-to-quelm; ignored for " +
+                       binquelm::cli::DirectionWord(job.direction));
         }
     }
 }
@@ -175,8 +156,8 @@ int RunConvert(std::vector<std::string>& arguments) {
     }
     job.direction = *direction;
     job.options.OmitFFAtSegmentEnd = !keep_segment_ff;
-    job.input_is_standard_input = job.input_path == kStandardStream;
-    job.output_is_standard_output = job.output_path == kStandardStream;
+    job.input_is_standard_input = job.input_path == binquelm::cli::kStandardStream;
+    job.output_is_standard_output = job.output_path == binquelm::cli::kStandardStream;
     job.may_wait_for_named_pipes = true;
 
     if (const auto check = binquelm::CheckJob(job); check != binquelm::JobCheck::kComplete) {

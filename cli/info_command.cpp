@@ -65,8 +65,8 @@ int DescribeToolchainFile(const std::string& path, const std::string& as, Starte
     }
     if (load.HasErrors()) {
         std::size_t errors = 0;
-        for (const auto& note : load.notes)
-            errors += !note.warning;
+        for (const auto& fault : load.faults)
+            errors += !fault.warning;
         std::cout << "check: " << errors << (errors == 1 ? " fault" : " faults")
                   << ", so to-bin writes nothing; " << WhereListed(path, as, read_again) << '\n';
         return 0;
@@ -74,14 +74,14 @@ int DescribeToolchainFile(const std::string& path, const std::string& as, Starte
     const std::string to_bin =
         base_given ? "to-bin --base " + Hex(static_cast<std::int64_t>(base), 8) : "to-bin";
     if (!read.Converts()) {
-        std::cout << to_bin << ": " << load.outside_image << '\n';
+        std::cout << to_bin << ": " << load.outside_image_text << '\n';
         return 0;
     }
     std::cout << to_bin << ": " << read.image.bytes.size() << " bytes, CRC-32 "
               << Crc(Crc32(read.image.bytes)) << '\n';
-    if (!load.notes.empty()) {
-        std::cout << "check: " << load.notes.size()
-                  << (load.notes.size() == 1 ? " warning; " : " warnings; ")
+    if (!load.faults.empty()) {
+        std::cout << "check: " << load.faults.size()
+                  << (load.faults.size() == 1 ? " warning; " : " warnings; ")
                   << WhereListed(path, as, read_again) << '\n';
     }
     return 0;

@@ -47,19 +47,6 @@ std::optional<OutputForm> FormOf(std::string word) {
     return std::nullopt;
 }
 
-const char* DirectionWord(ConversionDirection direction) {
-    switch (direction) {
-        case direction::kBinToStdHex:
-            return "bin-to-dump";
-        case direction::kStdHexToBin:
-            return "dump-to-bin";
-        case direction::kBinToQuelmHex:
-            return "bin-to-quelm";
-        default:
-            return "quelm-to-bin";
-    }
-}
-
 struct Settings {
     std::string form_word;
     std::string from;
@@ -114,7 +101,7 @@ int Convert(Settings& settings, StartedInput input) {
             PrintError("binquelm-cli: warning: " + name + ": " + warning.Framed());
     } catch (const LoadRefused& refusal) {
         stop_progress();
-        PrintLoadNotes(name, refusal.notes());
+        PrintLoadFaults(name, refusal.faults());
         std::string last = "binquelm-cli: " + name + ": not converted, nothing written";
         if (settings.any.kind == ContentKind::kIntelHex)
             last += "; " + QuelmReadingHint(path, read_again);

@@ -51,16 +51,16 @@ void SayKindTaken(const std::string& name, ContentKind kind, bool verbose) {
     PrintError("binquelm-cli: reading " + name + " as " + std::string(InputKindName(kind)));
 }
 
-void PrintLoadNotes(const std::string& name, const std::vector<LoadNote>& notes) {
+void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults) {
     constexpr std::size_t kListedPerKind = 5;
     std::map<std::string, std::size_t> seen;
     std::vector<std::string> kinds;  // in the order first seen
-    for (const LoadNote& note : notes) {
-        const std::size_t count = ++seen[note.kind];
-        if (count == 1) kinds.push_back(note.kind);
+    for (const LoadFault& fault : faults) {
+        const std::size_t count = ++seen[fault.kind];
+        if (count == 1) kinds.push_back(fault.kind);
         if (count > kListedPerKind) continue;
-        PrintError(std::string("binquelm-cli: ") + (note.warning ? "warning: " : "") + name + ": " +
-                   note.Framed());
+        PrintError(std::string("binquelm-cli: ") + (fault.warning ? "warning: " : "") + name +
+                   ": " + fault.Framed());
     }
     for (const std::string& kind : kinds) {
         if (seen[kind] > kListedPerKind) {

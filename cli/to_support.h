@@ -26,7 +26,7 @@ void SayKindTaken(const std::string& name, ContentKind kind, bool verbose);
 
 // The faults on standard error, each "binquelm-cli: FILE: line N: TEXT" (warnings marked), the
 // first five of each kind, then how many more there are.
-void PrintLoadNotes(const std::string& name, const std::vector<LoadNote>& notes);
+void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults);
 
 // Whether the forgiving Quelm hex reading takes a ":" file the strict Intel HEX reading refused:
 // "--from quelm reads it, as quelm-to-bin does", or not; a stream only in a saved copy.

@@ -40,7 +40,7 @@ inline Bytes ImageBytes(std::size_t offset, std::size_t count) {
 
 inline std::vector<std::pair<std::uint64_t, std::uint64_t>> Ranges(const LoadReport& report) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    for (const AddressRange& range : report.ranges)
+    for (const LoadedRange& range : report.ranges)
         ranges.emplace_back(range.first, range.last);
     return ranges;
 }

@@ -16,26 +16,8 @@ using testing::Bytes;
 
 constexpr std::uint64_t kFlash = 0x08000000;
 
-constexpr const char* kSource = R"(
-const unsigned char table[300] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-unsigned int counter = 0x11223344;
-unsigned char message[] = "initialised data";
-unsigned int zeroed[8];
-int _start(void) { counter += table[3]; zeroed[1] = counter; return message[0]; }
-)";
-
-// .data runs in RAM and is loaded into flash after .text, on the next 256-byte boundary: a gap
-// of nothing between them.
-constexpr const char* kLinkerScript = R"(
-MEMORY { FLASH (rx) : ORIGIN = 0x08000000, LENGTH = 256K
-         RAM (rwx) : ORIGIN = 0x20000000, LENGTH = 64K }
-SECTIONS {
-  .text : { *(.text*) *(.rodata*) } > FLASH
-  .data : AT(ALIGN(LOADADDR(.text) + SIZEOF(.text), 0x100)) { *(.data*) } > RAM
-  .bss : { *(.bss*) *(COMMON) } > RAM
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
-}
-)";
+// The firmware's source and linker script, shared with the command line's agreement tests.
+const std::string kFirmware = BINQUELM_FIRMWARE_DIR;
 
 bool RunQuietly(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -52,12 +34,10 @@ class ReaderPeerAgreement : public ::testing::Test {
                 GTEST_SKIP() << tool << " is not installed";
             }
         }
-        testing::WriteFile(dir_ / "fw.c", kSource);
-        testing::WriteFile(dir_ / "fw.ld", kLinkerScript);
         if (!RunQuietly(
                 "gcc -Os -nostdlib -static -no-pie -fno-pic -fno-asynchronous-unwind-tables "
                 "-Wl,--build-id=none -T " +
-                dir_ / "fw.ld" + " -o " + elf_ + " " + dir_ / "fw.c")) {
+                kFirmware + "/firmware.ld -o " + elf_ + " " + kFirmware + "/firmware.c")) {
             GTEST_SKIP() << "the host's gcc cannot link a freestanding ELF";
         }
         ASSERT_TRUE(

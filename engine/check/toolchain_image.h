@@ -14,7 +14,7 @@ struct ToolchainImage {
     // What to-bin writes, with the ranges as image offsets; empty bytes when the load has
     // errors or data outside the image, and to-bin would write nothing.
     FlashImage image;
-    bool Converts() const { return !load.HasErrors() && load.outside_image.empty(); }
+    bool Converts() const { return !load.HasErrors() && load.outside_image_text.empty(); }
 };
 
 // Reads the whole input with its kind's strict reader, base becoming image offset 0.

@@ -71,13 +71,8 @@ void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& ne
     } else {
         HexDumpWriter writer(output);
         std::uint64_t offset = 0;
-        for (auto block = next_block(); !block.empty(); block = next_block()) {
-            for (std::size_t at = 0; at < block.size(); at += HexDumpWriter::kLineBytes) {
-                const std::size_t size = std::min(HexDumpWriter::kLineBytes, block.size() - at);
-                writer.WriteLine(offset, block.subspan(at, size));
-                offset += size;
-            }
-        }
+        for (auto block = next_block(); !block.empty(); block = next_block())
+            offset = writer.WriteBlock(offset, block);
     }
     job.status->Report({.stage = ProgressStage::kReady});
     output.Close();
@@ -128,10 +123,10 @@ ConversionDirection DirectDirection(ContentKind kind, OutputForm form) {
     return direction::kNone;
 }
 
-LoadRefused::LoadRefused(std::vector<LoadNote> notes)
-    : ConversionError(FirstFaultSummary(notes)), notes_(std::move(notes)) {}
+LoadRefused::LoadRefused(std::vector<LoadFault> faults)
+    : ConversionError(FirstFaultSummary(faults)), faults_(std::move(faults)) {}
 
-std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
+std::vector<LoadFault> ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
     SilentStatusLine silent;
     AnyInputJob job = any;
     if (job.job.status == nullptr) job.job.status = &silent;
@@ -170,12 +165,12 @@ std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& any, StartedInput input
     }
     const FileIdentity identity = input.file.Identity();
     ToolchainLoad load = LoadToolchainFile(std::move(input), job.kind, job.base);
-    if (load.HasErrors()) throw LoadRefused(std::move(load.notes));
-    if (!load.outside_image.empty()) throw LoadOutsideImage(load.outside_image);
+    if (load.HasErrors()) throw LoadRefused(std::move(load.faults));
+    if (!load.outside_image_text.empty()) throw LoadOutsideImage(load.outside_image_text);
     WriteImage(job, identity, load.output_length);
-    std::vector<LoadNote> warnings;
-    for (LoadNote& note : load.notes)
-        if (note.warning) warnings.push_back(std::move(note));
+    std::vector<LoadFault> warnings;
+    for (LoadFault& fault : load.faults)
+        if (fault.warning) warnings.push_back(std::move(fault));
     return warnings;
 }
 

@@ -29,11 +29,11 @@ ConversionDirection DirectDirection(ContentKind kind, OutputForm form);
 // A toolchain's file refused for its faults; nothing was written. what() sums them up.
 class LoadRefused : public ConversionError {
   public:
-    explicit LoadRefused(std::vector<LoadNote> notes);
-    const std::vector<LoadNote>& notes() const { return notes_; }
+    explicit LoadRefused(std::vector<LoadFault> faults);
+    const std::vector<LoadFault>& faults() const { return faults_; }
 
   private:
-    std::vector<LoadNote> notes_;
+    std::vector<LoadFault> faults_;
 };
 
 // Data outside the image: what() names the addresses and the --base that fits.
@@ -46,6 +46,6 @@ class LoadOutsideImage : public ConversionError {
 // output is created only once the input is read whole and clean (a binary input streams
 // through). Returns the warnings of a strict reader. Throws LoadRefused, LoadOutsideImage,
 // TextNotClean (a Quelm hex or dump whose watch asks for a clean read), or ConversionError.
-std::vector<LoadNote> ConvertAnyInput(const AnyInputJob& job, StartedInput input);
+std::vector<LoadFault> ConvertAnyInput(const AnyInputJob& job, StartedInput input);
 
 }  // namespace binquelm

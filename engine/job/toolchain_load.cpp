@@ -31,23 +31,13 @@ LoadReport Read(StartedInput& input, ContentKind kind, std::uint64_t base) {
 
 }  // namespace
 
-std::string LoadNote::Framed() const {
-    return line == 0 ? text : "line " + std::to_string(line) + ": " + text;
-}
-
-bool ToolchainLoad::HasErrors() const {
-    for (const LoadNote& note : notes)
-        if (!note.warning) return true;
-    return false;
-}
-
-std::string FirstFaultSummary(const std::vector<LoadNote>& notes) {
+std::string FirstFaultSummary(const std::vector<LoadFault>& faults) {
     std::size_t errors = 0;
-    for (const LoadNote& note : notes)
-        errors += !note.warning;
-    for (const LoadNote& note : notes) {
-        if (note.warning) continue;
-        std::string text = note.Framed();
+    for (const LoadFault& fault : faults)
+        errors += !fault.warning;
+    for (const LoadFault& fault : faults) {
+        if (fault.warning) continue;
+        std::string text = fault.Framed();
         if (errors == 2) text += " (and 1 more fault)";
         if (errors > 2) text += " (and " + std::to_string(errors - 1) + " more faults)";
         return text;
@@ -61,19 +51,10 @@ std::string ElfOnStreamText() {
 }
 
 ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base) {
-    const LoadReport report = Read(input, kind, base);
     ToolchainLoad load;
-    for (const AddressRange& range : report.ranges)
-        load.ranges.emplace_back(range.first, range.last);
-    load.data_bytes = report.data_bytes;
-    load.output_length = PaddedLength(report.extent);
-    load.start_text = report.start_text;
-    load.header = report.header;
-    for (const LoadedSection& section : report.sections)
-        load.sections.push_back({section.name, section.address, section.size});
-    for (const LoadFault& fault : report.faults)
-        load.notes.push_back({fault.line, fault.kind, fault.text, fault.warning});
-    if (report.outside_image) load.outside_image = OutsideImageText(report);
+    static_cast<LoadReport&>(load) = Read(input, kind, base);
+    load.output_length = PaddedLength(load.extent);
+    if (load.outside_image) load.outside_image_text = OutsideImageText(load);
     return load;
 }
 

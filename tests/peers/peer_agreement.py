@@ -146,25 +146,8 @@ class PeerAgreement(unittest.TestCase):
 
 
 FLASH = 0x08000000
-FIRMWARE_SOURCE = r"""
-const unsigned char table[70000] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-unsigned int counter = 0x11223344;
-unsigned char message[] = "initialised data";
-unsigned int zeroed[8];
-int _start(void) { counter += table[3]; zeroed[1] = counter; return message[0]; }
-"""
-# .data runs in RAM and is loaded into flash after .text (AT), as firmware with initialised data
-# is linked; 70000 bytes of .rodata take the image past one 64 KiB block.
-LINKER_SCRIPT = """
-MEMORY { FLASH (rx) : ORIGIN = 0x08000000, LENGTH = 512K
-         RAM (rwx) : ORIGIN = 0x20000000, LENGTH = 64K }
-SECTIONS {
-  .text : { *(.text*) *(.rodata*) } > FLASH
-  .data : AT(ALIGN(LOADADDR(.text) + SIZEOF(.text), 0x100)) { *(.data*) } > RAM
-  .bss : { *(.bss*) *(COMMON) } > RAM
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
-}
-"""
+# The firmware source and its linker script, shared with the engine's reader tests.
+FIRMWARE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firmware")
 
 
 class ToolchainAgreement(unittest.TestCase):
@@ -178,14 +161,11 @@ class ToolchainAgreement(unittest.TestCase):
         self.folder = tempfile.TemporaryDirectory(prefix="binquelm-toolchain-")
         self.dir = self.folder.name
         self.addCleanup(self.folder.cleanup)
-        with open(self.path("fw.c"), "w") as f:
-            f.write(FIRMWARE_SOURCE)
-        with open(self.path("fw.ld"), "w") as f:
-            f.write(LINKER_SCRIPT)
         linked = subprocess.run(
             ["gcc", "-Os", "-nostdlib", "-static", "-no-pie", "-fno-pic",
-             "-fno-asynchronous-unwind-tables", "-Wl,--build-id=none", "-T", self.path("fw.ld"),
-             "-o", self.path("fw.elf"), self.path("fw.c")], capture_output=True)
+             "-fno-asynchronous-unwind-tables", "-Wl,--build-id=none", "-T",
+             os.path.join(FIRMWARE, "firmware.ld"), "-o", self.path("fw.elf"),
+             os.path.join(FIRMWARE, "firmware.c")], capture_output=True)
         if linked.returncode != 0:
             self.skipTest("the host's gcc cannot link a freestanding ELF: " +
                           linked.stderr.decode(errors="replace"))

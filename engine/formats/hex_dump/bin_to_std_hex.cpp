@@ -28,18 +28,16 @@ void BinToStdHex(const ConversionJob& job) {
     std::uint64_t offset = 0;
     while (!input.AtEnd()) {
         const std::size_t read = input.Read(block.data(), block.size());
-        for (std::size_t at = 0; at < read; at += HexDumpWriter::kLineBytes) {
-            const std::size_t size = std::min(HexDumpWriter::kLineBytes, read - at);
-            writer.WriteLine(offset, block.subspan(at, size));
-            offset += size;
-            // A short last line shows no per cent.
-            if (size == HexDumpWriter::kLineBytes && input_size) {
-                job.status->Report({.done = offset,
-                                    .total = input_size,
-                                    .bytes_read = input.Consumed(),
-                                    .repaint = Repaint::kStatusLine});
-            }
-        }
+        offset = writer.WriteBlock(offset, block.first(read),
+                                   [&](std::uint64_t written, std::size_t line_size) {
+                                       // A short last line shows no per cent.
+                                       if (line_size == HexDumpWriter::kLineBytes && input_size) {
+                                           job.status->Report({.done = written,
+                                                               .total = input_size,
+                                                               .bytes_read = input.Consumed(),
+                                                               .repaint = Repaint::kStatusLine});
+                                       }
+                                   });
     }
     job.status->Report(
         {.stage = ProgressStage::kReady, .total = input_size, .bytes_read = input.Consumed()});

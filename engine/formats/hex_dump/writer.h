@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,24 @@ class HexDumpWriter {
         } else {
             WriteShortLine(offset, bytes);
         }
+    }
+
+    // Writes a block as lines from offset on, the last one short where the block ends inside it;
+    // line_written(offset after the line, the line's size) is called after each. Returns the offset
+    // after the block.
+    template <typename LineWritten>
+    std::uint64_t WriteBlock(std::uint64_t offset, std::span<const std::uint8_t> block,
+                             LineWritten&& line_written) {
+        for (std::size_t at = 0; at < block.size(); at += kLineBytes) {
+            const std::size_t size = std::min(kLineBytes, block.size() - at);
+            WriteLine(offset, block.subspan(at, size));
+            offset += size;
+            line_written(offset, size);
+        }
+        return offset;
+    }
+    std::uint64_t WriteBlock(std::uint64_t offset, std::span<const std::uint8_t> block) {
+        return WriteBlock(offset, block, [](std::uint64_t, std::size_t) {});
     }
 
   private:

@@ -13,7 +13,7 @@ namespace binquelm {
 // makes the load refused by whoever asked for it.
 
 // Addresses first to last, both included.
-struct AddressRange {
+struct LoadedRange {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
 };
@@ -27,6 +27,11 @@ struct LoadFault {
     std::string kind;
     std::string text;
     bool warning = false;  // reported, but the file still converts
+
+    // "line 12: TEXT", or TEXT alone for line 0.
+    std::string Framed() const {
+        return line == 0 ? text : "line " + std::to_string(line) + ": " + text;
+    }
 };
 
 // An ELF section as loaded: where its bytes land in flash.
@@ -37,10 +42,10 @@ struct LoadedSection {
 };
 
 struct LoadReport {
-    std::vector<AddressRange> ranges;  // every address the file stores, merged, ascending
-    std::uint64_t data_bytes = 0;      // distinct addresses stored
-    std::uint64_t extent = 0;          // one past the highest image offset stored; 0 if none
-    bool outside_image = false;        // some data lies outside [base, base + 2 MiB)
+    std::vector<LoadedRange> ranges;  // every address the file stores, merged, ascending
+    std::uint64_t data_bytes = 0;     // distinct addresses stored
+    std::uint64_t extent = 0;         // one past the highest image offset stored; 0 if none
+    bool outside_image = false;       // some data lies outside [base, base + 2 MiB)
     // Intel HEX 03 (CS * 16 + IP) or 05, S7/S8/S9, the ELF entry point.
     std::optional<std::uint64_t> start_address;
     std::string start_text;             // as info shows it: "0x08000131", "CS:IP 0000:0100"

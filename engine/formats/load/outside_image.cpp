@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kListedRanges = 8;
 
-std::string RangeText(const AddressRange& range) {
+std::string RangeText(const LoadedRange& range) {
     return AddressText(range.first) + " to " + AddressText(range.last);
 }
 
@@ -19,7 +19,7 @@ std::string OutsideImageText(const LoadReport& report) {
     if (report.ranges.empty()) return "no data lies inside the 2 MiB image";
     const std::uint64_t lowest = report.ranges.front().first;
     const std::uint64_t highest = report.ranges.back().last;
-    const AddressRange all{lowest, highest};
+    const LoadedRange all{lowest, highest};
     if (highest - lowest < kMemoryImageSize) {
         return "data at " + RangeText(all) + " lies outside the 2 MiB image; --base " +
                AddressText(lowest) + " puts " + AddressText(lowest) + " at offset 0";
