@@ -17,8 +17,8 @@ class PercentText {
   public:
     explicit PercentText(std::uint64_t total) : total_(total) {}
 
-    // consumed must never decrease between calls. A repeat is answered inline (callgrind: 4
-    // instead of 9 instructions a dump line).
+    // consumed must never decrease between calls. A repeat is answered inline, as it is asked
+    // for once a dump line (bench/NOTES.md).
     std::string_view For(std::uint64_t consumed) {
         if (consumed < next_change_) return {text_, length_};
         return Rebuild(consumed);
