@@ -52,15 +52,8 @@ class IntelHexReader {
         if (auto fault = DecodeCountedRecord(line, 1, kFrameBytes, bytes_))
             return loader_.AddFault(std::move(*fault));
         const std::size_t count = bytes_[0];
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i + 1 < bytes_.size(); ++i)
-            sum = static_cast<std::uint8_t>(sum + bytes_[i]);
-        const auto right = static_cast<std::uint8_t>(0x100 - sum);
-        if (bytes_.back() != right) {
-            return Fault(line.number, "checksum",
-                         "the checksum is " + ByteText(bytes_.back()) + "; the right one is " +
-                             ByteText(right));
-        }
+        if (auto fault = ChecksumFault(line, bytes_, IntelHexChecksum(SumBeforeChecksum(bytes_))))
+            return loader_.AddFault(std::move(*fault));
         const std::uint8_t type = bytes_[kTypeByte];
         if (type > kStartLinearAddress) {
             return Fault(line.number, "unknown type",

@@ -196,4 +196,19 @@ std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t
     return std::nullopt;
 }
 
+std::uint8_t SumBeforeChecksum(std::span<const std::uint8_t> bytes) {
+    std::uint8_t sum = 0;
+    for (const std::uint8_t byte : bytes.first(bytes.size() - 1))
+        sum = static_cast<std::uint8_t>(sum + byte);
+    return sum;
+}
+
+std::optional<LoadFault> ChecksumFault(const RecordLine& line, std::span<const std::uint8_t> bytes,
+                                       std::uint8_t right) {
+    if (bytes.back() == right) return std::nullopt;
+    return LoadFault{
+        line.number, "checksum",
+        "the checksum is " + ByteText(bytes.back()) + "; the right one is " + ByteText(right)};
+}
+
 }  // namespace binquelm

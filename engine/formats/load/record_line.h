@@ -68,4 +68,12 @@ std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t
                                              std::size_t frame_bytes,
                                              std::span<const std::uint8_t>& bytes);
 
+// The sum modulo 256 of a record's bytes but its last, the checksum.
+std::uint8_t SumBeforeChecksum(std::span<const std::uint8_t> bytes);
+
+// The fault of a record whose checksum (its last byte) is not right: "the checksum is BF; the
+// right one is BE".
+std::optional<LoadFault> ChecksumFault(const RecordLine& line, std::span<const std::uint8_t> bytes,
+                                       std::uint8_t right);
+
 }  // namespace binquelm

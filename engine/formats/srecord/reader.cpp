@@ -53,15 +53,9 @@ class SRecordReader {
         if (auto fault = DecodeCountedRecord(line, kMarkChars, 1, bytes_))
             return loader_.AddFault(std::move(*fault));
         const std::size_t count = bytes_[0];
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i + 1 < bytes_.size(); ++i)
-            sum = static_cast<std::uint8_t>(sum + bytes_[i]);
-        const auto right = static_cast<std::uint8_t>(0xFF - sum);
-        if (bytes_.back() != right) {
-            return Fault(line.number, "checksum",
-                         "the checksum is " + ByteText(bytes_.back()) + "; the right one is " +
-                             ByteText(right));
-        }
+        const auto right = static_cast<std::uint8_t>(0xFF - SumBeforeChecksum(bytes_));
+        if (auto fault = ChecksumFault(line, bytes_, right))
+            return loader_.AddFault(std::move(*fault));
         const std::size_t address_bytes = kAddressBytes[type];
         const bool fixed = IsCount(type) || IsStart(type);
         if (count < address_bytes + 1 || (fixed && count != address_bytes + 1)) {
