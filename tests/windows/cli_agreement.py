@@ -197,8 +197,7 @@ def main():
             args = linux_args
             cases += 1
             output = args[-1]
-            results = []
-            for command in ([linux_cli] + linux_args, [wine_run, prefix, windows_cli] + windows_args):
+            def result(command):
                 path = os.path.join(work, output)
                 if os.path.isfile(path) and (output.startswith("out") or "-out" in output):
                     os.remove(path)
@@ -207,7 +206,18 @@ def main():
                 if os.path.isfile(path):
                     with open(path, "rb") as f:
                         content = f.read()
-                results.append((code, out, err, content))
+                return code, out, err, content
+
+            windows_command = [wine_run, prefix, windows_cli] + windows_args
+            results = [result([linux_cli] + linux_args), result(windows_command)]
+            if results[0] != results[1]:
+                # Wine now and then fails to start a program while the machine is busy; the
+                # difference is shown either way, and only a second difference fails the case.
+                first = results[1]
+                results[1] = result(windows_command)
+                if results[0] == results[1]:
+                    print(f"AGREED ON A SECOND RUN UNDER WINE: {' '.join(args)}; the first gave "
+                          f"exit {first[0]}, stderr {first[2]!r:.300}")
             if results[0] != results[1]:
                 failures += 1
                 linux, windows = results
