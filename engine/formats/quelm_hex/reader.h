@@ -43,13 +43,20 @@ class QuelmHexReader {
     std::size_t OutputLength() const;
 
   private:
-    // Tells the observer, if any, what the line just read was read as.
+    // Tells the observer, if any, what the line just read was read as. The value is a member,
+    // so that the call ends the read without a frame of its own (callgrind of quelm-to-bin:
+    // bench/NOTES.md).
     void Tell(ParsedLine::As as, std::string_view line, std::int32_t count = 0,
               std::int64_t address = 0, std::span<const std::uint8_t> stored = {}) {
         if (observer_ == nullptr) return;
-        // Every field given, none stored twice.
-        const ParsedLine parsed{lines_, as, line, segment_, count, false, false, address, stored};
-        observer_->OnLine(parsed);
+        told_.number = lines_;
+        told_.as = as;
+        told_.text = line;
+        told_.segment = segment_;
+        told_.count = count;
+        told_.address = address;
+        told_.bytes = stored;
+        observer_->OnLine(told_);
     }
 
     std::span<std::uint8_t, kMemoryImageSize> image_;
@@ -57,6 +64,7 @@ class QuelmHexReader {
     std::int32_t segment_ = 0;  // current 64 KiB block, from the last extended address record
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;
+    ParsedLine told_;
 };
 
 }  // namespace binquelm
