@@ -362,8 +362,7 @@ void QuelmHexCheck::OnSkipped(const ParsedLine& parsed) {
         end_record_line_ = parsed.number;
 }
 
-// Inline in OnLine, as most lines are records.
-[[gnu::always_inline]] inline void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
+void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     const Rest::Judging judging{rest_};
     KeepForSniffing(parsed.text);
     const std::string_view line = parsed.text;

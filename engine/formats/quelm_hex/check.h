@@ -88,7 +88,8 @@ class QuelmHexCheck final : public TextCheck {
 
     void OnSegment(const ParsedLine& line);
     void OnSkipped(const ParsedLine& line);
-    void OnRecord(const ParsedLine& line);
+    // Inline in OnLine, as most lines are records.
+    [[gnu::always_inline]] inline void OnRecord(const ParsedLine& line);
     // What is missing at the end of the text, and the byte-order mark of a text of no other kind.
     void FinishText() override;
     void FinishOwnKind(const Sniff& sniff) override;
