@@ -32,15 +32,23 @@ void TextCheck::ReportOverlap(std::uint64_t line_number, std::uint64_t count, st
     watch_.findings.Add(kOverlap, line_number, [&] { return OverlapText(overlap); });
 }
 
-void TextCheck::ReplaceByOtherKind(const Kind& kind, const Sniff& sniff, std::string_view says,
-                                   std::size_t output_length, std::string_view tail) {
+void TextCheck::Finish(std::size_t output_length) {
+    FinishText();
+    if (watch_.findings.empty()) return;
+    const Sniff sniff = SniffContent(head_);
+    // Text of no kind keeps its line findings.
+    if (sniff.kind == own_.kind || sniff.kind == ContentKind::kEmpty ||
+        sniff.kind == ContentKind::kOtherText) {
+        FinishOwnKind(sniff);
+        return;
+    }
     const std::uint64_t stored = watch_.stored.Count();
-    watch_.findings.ReplaceAll(kind, 0,
+    watch_.findings.ReplaceAll(own_.other, 0,
                                "seems to be " + std::string(DescribeContent(sniff.kind)) +
-                                   std::string(says) + ": converting it stores " +
+                                   std::string(own_.says) + ": converting it stores " +
                                    CountText(stored, "byte", "bytes") + " and writes " +
                                    std::to_string(output_length) + " bytes" +
-                                   (stored == 0 ? std::string(tail) : std::string()));
+                                   (stored == 0 ? std::string(own_.tail) : std::string()));
 }
 
 }  // namespace binquelm

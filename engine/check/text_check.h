@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,57 +10,69 @@
 #include "check/read_watch.h"
 #include "check/sniffing.h"
 #include "check/stored_bytes.h"
+#include "formats/line_observer.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {
 
 // What the checks of both texts share: the watch they report to, the first lines saved to tell
-// what the file is, the findings of bytes stored twice and of data outside the image, and the
-// sniffing at the end that replaces every finding by one when the file is another kind of file.
-class TextCheck {
+// what the file is, the findings of bytes stored twice and of data outside the image, and the end
+// of the text, where sniffing replaces every finding by one when the file is another kind of file.
+// Each check watches its reader as a LineObserver.
+class TextCheck : public LineObserver {
   public:
     // The reader refused a line: the conversion stops there.
     void Refused(const DataOutsideImage& refusal);
 
-  protected:
-    explicit TextCheck(ReadWatch& watch) : watch_(watch) {}
+    // The text has ended: what is missing at its end, and, if what was found says the file is
+    // not of the check's kind at all, one finding saying what it seems to be instead.
+    void Finish(std::size_t output_length);
 
-    // Whether the saved start is still short of what sniffing judges by; KeepHead saves a line.
-    bool HeadWanted() const { return head_.size() < kSniffBytes; }
-    [[gnu::noinline]] void KeepHead(std::string_view line);
+  protected:
+    // The kind of file a check reads, and what its one finding says when the file seems to be
+    // another: "seems to be <what><says>: converting it stores N bytes and writes M bytes", then
+    // `tail` when it stores none.
+    struct OwnKind {
+        ContentKind kind;
+        const Findings::Kind& other;
+        std::string_view says;
+        std::string_view tail;
+    };
+
+    TextCheck(ReadWatch& watch, const OwnKind& own) : watch_(watch), own_(own) {}
+
+    // What a check finds at the end of the text before sniffing, and, after it, about the start
+    // of a file that seems to be of no other kind (its own, or text of no kind).
+    virtual void FinishText() {}
+    virtual void FinishOwnKind(const Sniff& sniff) { static_cast<void>(sniff); }
+
     void KeepForSniffing(std::string_view line) {
         // Inline, as the start is soon full (callgrind of check: bench/NOTES.md).
-        if (HeadWanted()) [[unlikely]]
+        if (head_.size() < kSniffBytes) [[unlikely]]
             KeepHead(line);
     }
 
-    // Marks count bytes from first as stored by the line, finding those stored before.
-    void MarkStored(std::uint64_t line_number, std::int64_t first, std::int64_t count) {
+    // Marks the bytes the line stored, finding those stored before: its bytes from its address,
+    // but for those below address 0, which were dropped.
+    void MarkStored(const ParsedLine& line) {
+        const std::int64_t first = std::max<std::int64_t>(line.address, 0);
+        const std::int64_t end = line.address + static_cast<std::int64_t>(line.bytes.size());
+        if (end <= first) return;
         // Inline up to what is found (callgrind of check: bench/NOTES.md).
-        const StoredBytes::Overlap overlap = watch_.stored.Mark(first, count);
+        const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
         if (overlap.count != 0) [[unlikely]]
-            ReportOverlap(line_number, overlap.count, overlap.first, overlap.last);
+            ReportOverlap(line.number, overlap.count, overlap.first, overlap.last);
     }
-
-    // What the saved start seems to be, once the text has ended with findings, and whether that
-    // is another kind of file than `own` (text of no kind is not).
-    Sniff SniffHead() const { return SniffContent(head_); }
-    static bool IsOtherKind(const Sniff& sniff, ContentKind own) {
-        return sniff.kind != own && sniff.kind != ContentKind::kEmpty &&
-               sniff.kind != ContentKind::kOtherText;
-    }
-    // Replaces every finding by one about the file: "seems to be <what><says>: converting it
-    // stores N bytes and writes M bytes", then `tail`.
-    void ReplaceByOtherKind(const Findings::Kind& kind, const Sniff& sniff, std::string_view says,
-                            std::size_t output_length, std::string_view tail = {});
 
     ReadWatch& watch_;
 
   private:
+    [[gnu::noinline]] void KeepHead(std::string_view line);
     // The overlap in registers, so that the common line builds none in memory.
     [[gnu::noinline]] void ReportOverlap(std::uint64_t line_number, std::uint64_t count,
                                          std::int64_t first, std::int64_t last);
 
+    const OwnKind own_;
     std::string head_;  // the first lines, to tell what the file is
 };
 

@@ -1,6 +1,5 @@
 #include "job/conversion_job.h"
 
-#include "check/read_watch.h"
 #include "io/file_io.h"
 #include "io/io_error.h"
 #include "job/converters.h"
@@ -36,23 +35,6 @@ TextInputFile OpenJobTextInput(const ConversionJob& job) {
 NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input) {
     return job.output_is_standard_output ? NativeFile::StandardOutput(input)
                                          : NativeFile::CreateOutput(job.output_path, kind, input);
-}
-
-std::optional<BinaryOutputFile> CreateOutputBeforeRead(const ConversionJob& job,
-                                                       const TextInputFile& input) {
-    if (job.watch != nullptr && job.watch->output != ReadWatch::Output::kWrite) return std::nullopt;
-    return BinaryOutputFile(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
-}
-
-bool CreateOutputAfterRead(const ConversionJob& job, const TextInputFile& input,
-                           std::optional<BinaryOutputFile>& output) {
-    if (job.watch->output == ReadWatch::Output::kNone) return false;
-    if (!output) {
-        if (!job.watch->findings.empty())
-            throw TextNotClean(job.watch->findings.NamedSummary(input.path()));
-        output.emplace(CreateJobOutput(job, FileKind::kBinary, input.Identity()));
-    }
-    return true;
 }
 
 Converter ConverterFor(ConversionDirection direction) {

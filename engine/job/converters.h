@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "io/file_io.h"
 #include "io/native_file.h"
 #include "job/conversion_job.h"
@@ -24,15 +22,6 @@ NativeFile OpenJobInput(const ConversionJob& job);
 // The job's text input: the started input, if the job has one.
 TextInputFile OpenJobTextInput(const ConversionJob& job);
 NativeFile CreateJobOutput(const ConversionJob& job, FileKind kind, const FileIdentity& input);
-
-// When a text-to-binary converter creates its output, the one rule for both: at once, unless the
-// job's watch holds it back. Before the read: the output, or none while it is held back.
-std::optional<BinaryOutputFile> CreateOutputBeforeRead(const ConversionJob& job,
-                                                       const TextInputFile& input);
-// After the whole text is read under a watch: false when the watch wants no output; otherwise the
-// output held back is created, or a text in which the check found anything is refused.
-bool CreateOutputAfterRead(const ConversionJob& job, const TextInputFile& input,
-                           std::optional<BinaryOutputFile>& output);
 
 // The converter of a direction, or nullptr for a direction this build cannot convert.
 Converter ConverterFor(ConversionDirection direction);

@@ -114,75 +114,68 @@ bool IsBareAddress(std::string_view text) {
 
 }  // namespace
 
-HexDumpCheck::HexDumpCheck(ReadWatch& watch, HexDumpReader& reader)
-    : TextCheck(watch), reader_(reader) {
-    reader_.Watch(this);
+HexDumpCheck::HexDumpCheck(ReadWatch& watch)
+    : TextCheck(watch, {ContentKind::kHexDump,
+                        kNotDump,
+                        ", which the hex dump read does not take as meant",
+                        {}}) {}
+
+LineSink& HexDumpCheck::LineRest(std::string_view start) {
+    shape_.Clear();
+    rest_.Start(shape_.Take(start));
+    return rest_;
 }
 
-bool HexDumpCheck::Take(std::string_view piece) {
-    if (reader_wants_) reader_wants_ = reader_.Take(piece);
-    if (kept_size_ < kKeptChars) [[likely]] {
-        const std::size_t size = std::min(piece.size(), kKeptChars - kept_size_);
-        std::memcpy(kept_.data() + kept_size_, piece.data(), size);
-        kept_size_ += size;
-        if (kept_size_ < kKeptChars) [[likely]]
-            return true;
-        return TakePastKept(piece.substr(size), true);
-    }
-    return TakePastKept(piece, false);
-}
-
-bool HexDumpCheck::TakePastKept(std::string_view piece, bool starts) {
-    if (starts) {
+const DumpLineShape& HexDumpCheck::Shape(std::string_view shown) {
+    if (shown.size() < LineObserver::kShownChars) {
         shape_.Clear();
-        shape_wants_ = shape_.Take(Line());
-    }
-    if (shape_wants_ && !piece.empty()) shape_wants_ = shape_.Take(piece);
-    return reader_wants_ || shape_wants_;
-}
-
-const DumpLineShape& HexDumpCheck::Shape() {
-    if (!LongLine()) {
-        shape_.Clear();
-        shape_.Take(Line());
+        shape_.Take(shown);
     }
     shape_.Finish();
     return shape_;
 }
 
-void HexDumpCheck::OnSkipped(std::uint64_t line_number, bool has_colon) {
-    const DumpLineShape& shape = Shape();
+void HexDumpCheck::OnLine(const ParsedLine& line) {
+    if (line.as == ParsedLine::As::kData) {
+        OnStored(line);
+    } else {
+        OnSkipped(line);
+    }
+    KeepForSniffing(line.text);
+}
+
+void HexDumpCheck::OnSkipped(const ParsedLine& parsed) {
+    const DumpLineShape& shape = Shape(parsed.text);
     if (!shape.blank()) {
-        watch_.findings.Add(kSkipped, line_number, [&] {
-            return std::string(has_colon ? "no digit before its colon" : "no colon") +
+        watch_.findings.Add(kSkipped, parsed.number, [&] {
+            return std::string(parsed.has_colon ? "no digit before its colon" : "no colon") +
                    ": skipped, " + shape.LineQuote();
         });
     }
-    EndLine();
 }
 
-void HexDumpCheck::OnStored(std::uint64_t line_number, std::int32_t address,
-                            std::span<const std::uint8_t, kLineBytes> bytes, bool pairs_read) {
+void HexDumpCheck::OnStored(const ParsedLine& parsed) {
     // The dump writer's own lines at a glance; any other by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
-    const std::string_view line = Line();
+    const std::string_view line = parsed.text;
     const std::size_t colon = line.find(kColon);
-    if (LongLine() || !IsBareAddress(line.substr(0, colon)) ||
-        !IsWriterColumn(line.substr(colon + 1), pairs_read)) {
-        const DumpLineShape& shape = Shape();
+    if (line.size() == LineObserver::kShownChars || !IsBareAddress(line.substr(0, colon)) ||
+        !IsWriterColumn(line.substr(colon + 1), parsed.pairs_read)) {
+        const DumpLineShape& shape = Shape(line);
         plain_address = shape.plain_address();
         column = {shape.held(), shape.extra()};
     }
+    const auto address = static_cast<std::int32_t>(parsed.address);
     if (!plain_address) {
-        watch_.findings.Add(kAddressText, line_number, [&] {
+        watch_.findings.Add(kAddressText, parsed.number, [&] {
             return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
                    " is read from the digits in " + shape_.AddressQuote();
         });
     }
     if (column.held < kLineBytes) {
-        watch_.findings.Add(kShort, line_number, [&] {
-            const auto added = bytes.subspan(static_cast<std::size_t>(column.held));
+        watch_.findings.Add(kShort, parsed.number, [&] {
+            const auto added = parsed.bytes.subspan(static_cast<std::size_t>(column.held));
             const bool all_zero =
                 std::all_of(added.begin(), added.end(), [](std::uint8_t b) { return b == 0; });
             const std::int64_t first = std::int64_t{address} + column.held;
@@ -195,13 +188,13 @@ void HexDumpCheck::OnStored(std::uint64_t line_number, std::int32_t address,
         });
     }
     if (column.extra > 0) {
-        watch_.findings.Add(kLong, line_number, [&] {
+        watch_.findings.Add(kLong, parsed.number, [&] {
             return "holds " + std::to_string(kLineBytes + column.extra) +
                    " bytes; the read takes the first 16 and drops " + std::to_string(column.extra);
         });
     }
     if (address < 0) {
-        watch_.findings.Add(kBelowZero, line_number, [&] {
+        watch_.findings.Add(kBelowZero, parsed.number, [&] {
             const std::int64_t dropped = std::min<std::int64_t>(-std::int64_t{address}, kLineBytes);
             return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
                    " reads as " + AddressText(address) + ": " +
@@ -209,21 +202,7 @@ void HexDumpCheck::OnStored(std::uint64_t line_number, std::int32_t address,
                    " below 0 are dropped";
         });
     }
-    const std::int64_t first = std::max<std::int64_t>(address, 0);
-    const std::int64_t end = std::int64_t{address} + kLineBytes;
-    if (end > first) {
-        MarkStored(line_number, first, end - first);
-    }
-    EndLine();
-}
-
-void HexDumpCheck::Finish(std::size_t output_length) {
-    if (watch_.findings.empty()) return;
-    const Sniff sniff = SniffHead();
-    if (IsOtherKind(sniff, ContentKind::kHexDump)) {
-        ReplaceByOtherKind(kNotDump, sniff, ", which the hex dump read does not take as meant",
-                           output_length);
-    }
+    MarkStored(parsed);
 }
 
 }  // namespace binquelm

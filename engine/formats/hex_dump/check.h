@@ -23,49 +23,39 @@ namespace binquelm {
 // sixteen all the same), addresses read from text that is not a number, bytes dropped below
 // address 0, and bytes stored twice.
 //
-// The converter hands the text's lines to this check instead of to the reader; it passes each
-// piece on to the reader and keeps the start of the line for itself, which is the whole of most
-// lines. A longer line is judged as it comes (DumpLineShape), so that it is judged whole too.
-class HexDumpCheck final : public HexDumpReader::Observer, public LineSink, public TextCheck {
+// A line longer than the reader shows (LineObserver::kShownChars) is judged as it comes
+// (DumpLineShape), so that it is judged whole too.
+class HexDumpCheck final : public TextCheck {
   public:
-    HexDumpCheck(ReadWatch& watch, HexDumpReader& reader);
+    explicit HexDumpCheck(ReadWatch& watch);
 
-    bool Take(std::string_view piece) override;
-    void OnSkipped(std::uint64_t line_number, bool has_colon) override;
-    void OnStored(std::uint64_t line_number, std::int32_t address,
-                  std::span<const std::uint8_t, hex_dump::kLineBytes> bytes,
-                  bool pairs_read) override;
-
-    // The text has ended: if what was found says the file is not a hex dump at all, one finding
-    // saying what it seems to be instead (text of no kind keeps its line findings).
-    void Finish(std::size_t output_length);
+    LineSink& LineRest(std::string_view start) override;
+    void OnLine(const ParsedLine& line) override;
 
   private:
-    // Enough of a line for an address and a byte column of more than sixteen bytes.
-    static constexpr std::size_t kKeptChars = 256;
+    // Takes the rest of a long line into shape_ while it can change what is known.
+    class Rest final : public LineSink {
+      public:
+        explicit Rest(DumpLineShape& shape) : shape_(shape) {}
+        void Start(bool wants) { wants_ = wants; }
+        bool Take(std::string_view piece) override {
+            if (wants_) wants_ = shape_.Take(piece);
+            return wants_;
+        }
 
-    void EndLine() {
-        if (HeadWanted()) [[unlikely]]
-            KeepHead(Line());
-        kept_size_ = 0;
-        reader_wants_ = true;
-    }
-    std::string_view Line() const { return {kept_.data(), kept_size_}; }
-    // Longer than what is kept of it: shape_ takes it as it comes.
-    bool LongLine() const { return kept_size_ == kKeptChars; }
-    // A line longer than what is kept of it is judged as it comes, from where the kept part
-    // ends (starts: piece comes right after it). Out of line, as few lines are long (callgrind
-    // of check: bench/NOTES.md).
-    [[gnu::noinline]] bool TakePastKept(std::string_view piece, bool starts);
-    // The shape of the whole line, once it has ended.
-    const DumpLineShape& Shape();
+      private:
+        DumpLineShape& shape_;
+        bool wants_ = false;
+    };
 
-    HexDumpReader& reader_;
-    bool reader_wants_ = true;
-    std::array<char, kKeptChars> kept_;  // the start of the line being read
-    std::size_t kept_size_ = 0;
-    bool shape_wants_ = false;
+    void OnSkipped(const ParsedLine& line);
+    void OnStored(const ParsedLine& line);
+    // The shape of the whole line, once it has ended; a long one (the whole shown start) has
+    // been taken into shape_ as it came.
+    const DumpLineShape& Shape(std::string_view shown);
+
     DumpLineShape shape_;
+    Rest rest_{shape_};
 };
 
 }  // namespace binquelm

@@ -42,6 +42,34 @@ HexDumpReader::HexDumpReader(std::span<std::uint8_t, kMemoryImageSize> image) : 
 }
 
 bool HexDumpReader::Take(std::string_view piece) {
+    if (observer_ == nullptr) return Sift(piece);
+    if (sift_wants_) sift_wants_ = Sift(piece);
+    return KeepShown(piece);
+}
+
+bool HexDumpReader::KeepShown(std::string_view piece) {
+    constexpr std::size_t kShown = LineObserver::kShownChars;
+    if (shown_size_ < kShown) [[likely]] {
+        const std::size_t size = std::min(piece.size(), kShown - shown_size_);
+        std::memcpy(shown_.data() + shown_size_, piece.data(), size);
+        shown_size_ += size;
+        if (shown_size_ < kShown) [[likely]]
+            return true;
+        return TakePastShown(piece.substr(size), true);
+    }
+    return TakePastShown(piece, false);
+}
+
+bool HexDumpReader::TakePastShown(std::string_view piece, bool starts) {
+    if (starts) {
+        rest_ = &observer_->LineRest({shown_.data(), shown_size_});
+        rest_wants_ = true;
+    }
+    if (rest_wants_ && !piece.empty()) rest_wants_ = rest_->Take(piece);
+    return sift_wants_ || rest_wants_;
+}
+
+bool HexDumpReader::Sift(std::string_view piece) {
     const char* from = piece.data();
     const char* const to = from + piece.size();
     if (part_ == Part::kAddress) {
@@ -126,30 +154,21 @@ void HexDumpReader::DecodeSifted(std::size_t count) {
 }
 
 void HexDumpReader::FinishLine() {
-    // Two copies of the same line end: the one without an observer makes no calls.
-    if (observer_ != nullptr) return FinishObserved();
-    Finish<false>();
-}
-
-// Kept out of line, so that the copy without an observer stays free of calls.
-[[gnu::noinline]] void HexDumpReader::FinishObserved() {
-    Finish<true>();
-}
-
-template <bool kObserved>
-void HexDumpReader::Finish() {
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;
     const auto address = static_cast<std::int32_t>(address_bits_);
     const std::size_t count = sifted_count_;
     const bool has_colon = part_ != Part::kAddress;
+    const std::string_view shown(shown_.data(), shown_size_);
     part_ = Part::kAddress;
     address_bits_ = 0;
     has_address_ = false;
     sifted_count_ = 0;
+    sift_wants_ = true;
+    shown_size_ = 0;
     if (!has_bytes) {
-        if constexpr (kObserved) observer_->OnSkipped(lines_, has_colon);
+        if (observer_ != nullptr) Tell(ParsedLine::As::kSkipped, shown, has_colon);
         return;
     }
 
@@ -163,7 +182,23 @@ void HexDumpReader::Finish() {
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
-    if constexpr (kObserved) observer_->OnStored(lines_, address, bytes_, decoded);
+    if (observer_ != nullptr) Tell(ParsedLine::As::kData, shown, true, decoded, address);
+}
+
+void HexDumpReader::Tell(ParsedLine::As as, std::string_view shown, bool has_colon, bool pairs_read,
+                         std::int32_t address) {
+    const bool data = as == ParsedLine::As::kData;
+    const ParsedLine parsed{
+        lines_,
+        as,
+        shown,
+        0,
+        data ? kLineBytes : 0,
+        has_colon,
+        pairs_read,
+        address,
+        data ? std::span<const std::uint8_t>(bytes_) : std::span<const std::uint8_t>()};
+    observer_->OnLine(parsed);
 }
 
 }  // namespace binquelm

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "formats/hex_dump/layout.h"
+#include "formats/line_observer.h"
 #include "image/memory_image.h"
 #include "io/line_sink.h"
 
@@ -20,29 +21,16 @@ namespace binquelm {
 //
 // A line is taken piece by piece (Take, then FinishLine) and sifted as it comes, so that a line
 // of any length costs no memory: only the last eight address digits count, as addresses wrap at
-// 32 bits, and the sifting stops after the 32 characters of the bytes.
+// 32 bits, and the sifting stops after the 32 characters of the bytes. Under an observer the line
+// is taken whole: its first LineObserver::kShownChars characters are kept to show the observer,
+// and what follows goes to the observer's LineRest as it comes.
 class HexDumpReader final : public LineSink {
   public:
-    // Told what the read makes of each line, for a check of the text; a conversion needs none.
-    // One call a line at FinishLine, except for a line refused for reaching past the image.
-    class Observer {
-      public:
-        virtual ~Observer() = default;
-        // The line stored nothing: it has no colon, or no digit before its first colon.
-        virtual void OnSkipped(std::uint64_t line_number, bool has_colon) = 0;
-        // The line's sixteen bytes were laid at address; those below offset 0 were dropped.
-        // pairs_read: they were read in the dump writer's layout, from sixteen digit pairs
-        // starting two characters after the first colon, three characters apart.
-        virtual void OnStored(std::uint64_t line_number, std::int32_t address,
-                              std::span<const std::uint8_t, hex_dump::kLineBytes> bytes,
-                              bool pairs_read) = 0;
-    };
-
     // Fills the whole image with 0xFF.
     explicit HexDumpReader(std::span<std::uint8_t, kMemoryImageSize> image);
 
-    // From now on tells observer (none: nullptr) of every line read.
-    void Watch(Observer* observer) { observer_ = observer; }
+    // From now on tells observer (none: nullptr) of every line read; set between lines.
+    void Watch(LineObserver* observer) { observer_ = observer; }
 
     // Reads one line (without its line end). Throws ConversionError for a line reaching past the
     // image.
@@ -66,15 +54,21 @@ class HexDumpReader final : public LineSink {
     // or past them with the bytes decoded already.
     enum class Part { kAddress, kBytes, kRest, kDecoded };
 
+    bool Sift(std::string_view piece);
     bool TakeWriterLayout(const char* from, const char* to);
     bool SiftBytes(const char* from, const char* to);
     void DecodeSifted(std::size_t count);
-    template <bool kObserved>
-    void Finish();
-    void FinishObserved();
+    // Tells the observer what the line just finished was read as.
+    void Tell(ParsedLine::As as, std::string_view shown, bool has_colon, bool pairs_read = false,
+              std::int32_t address = 0);
+    // Keeps the line's start for the observer; returns whether the observer wants more of it.
+    bool KeepShown(std::string_view piece);
+    // The line goes on past its kept start. Out of line, as few lines are long (callgrind of
+    // check: bench/NOTES.md).
+    [[gnu::noinline]] bool TakePastShown(std::string_view piece, bool starts);
 
     std::span<std::uint8_t, kMemoryImageSize> image_;
-    Observer* observer_ = nullptr;
+    LineObserver* observer_ = nullptr;
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;
 
@@ -85,6 +79,12 @@ class HexDumpReader final : public LineSink {
     std::size_t sifted_count_ = 0;
     std::array<std::int8_t, kSiftedChars> sifted_{};  // digit values; -1 for a colon
     std::array<std::uint8_t, hex_dump::kLineBytes> bytes_{};
+    bool sift_wants_ = true;
+    // What the observer is shown of the line being read, and whether its LineRest wants more.
+    std::array<char, LineObserver::kShownChars> shown_;
+    std::size_t shown_size_ = 0;
+    LineSink* rest_ = nullptr;
+    bool rest_wants_ = false;
 };
 
 }  // namespace binquelm

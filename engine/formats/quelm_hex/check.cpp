@@ -207,6 +207,9 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
 
 }  // namespace
 
+QuelmHexCheck::QuelmHexCheck(ReadWatch& watch)
+    : TextCheck(watch, {ContentKind::kQuelmHex, kNotQuelmHex, ", not Quelm hex", " of 0xFF"}) {}
+
 bool QuelmHexCheck::Rest::Take(std::string_view piece) {
     if (start_.size() < kShownChars) start_.append(piece.substr(0, kShownChars - start_.size()));
     if (column_ == 0) {
@@ -324,29 +327,29 @@ void QuelmHexCheck::CheckAfterEnd(std::uint64_t line_number, std::string_view li
     });
 }
 
-void QuelmHexCheck::OnSegment(std::uint64_t line_number, std::string_view line,
-                              std::int32_t segment) {
+void QuelmHexCheck::OnSegment(const ParsedLine& parsed) {
     const Rest::Judging judging{rest_};
-    KeepForSniffing(line);
-    CheckAfterEnd(line_number, line);
-    if (!CheckRecordShape(line_number, line, 2)) return;
+    KeepForSniffing(parsed.text);
+    const std::string_view line = parsed.text;
+    CheckAfterEnd(parsed.number, line);
+    if (!CheckRecordShape(parsed.number, line, 2)) return;
     if (line[kDataAt] != '0' || line[kDataAt + 1] != '0') {
-        watch_.findings.Add(kSegmentAbove00FF, line_number, [&] {
+        watch_.findings.Add(kSegmentAbove00FF, parsed.number, [&] {
             const std::string upper(line.substr(kDataAt, 4));
             return "extended linear address " + upper + " (base 0x" + upper +
                    "0000) is read by its low byte: the records after it land in block " +
-                   AddressText(segment) + " (from " + AddressText(std::int64_t{segment} << 16) +
-                   ")";
+                   AddressText(parsed.segment) + " (from " +
+                   AddressText(std::int64_t{parsed.segment} << 16) + ")";
         });
     }
 }
 
-void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
-                              std::int32_t count) {
+void QuelmHexCheck::OnSkipped(const ParsedLine& parsed) {
     const Rest::Judging judging{rest_};
-    KeepForSniffing(line);
+    KeepForSniffing(parsed.text);
+    const std::int32_t count = parsed.count;
     if (count > kMaxRecordBytes) {
-        watch_.findings.Add(kCountAbove16, line_number, [&] {
+        watch_.findings.Add(kCountAbove16, parsed.number, [&] {
             return "count " + ByteText(static_cast<std::uint32_t>(count)) + " (" +
                    std::to_string(count) +
                    " bytes) is above 16: the line is skipped, its bytes are not stored";
@@ -354,47 +357,52 @@ void QuelmHexCheck::OnSkipped(std::uint64_t line_number, std::string_view line,
         return;
     }
     // A count field of "00": the end-of-file record, or a record of no bytes.
-    if (!CheckRecordShape(line_number, line, 0)) return;
-    if (Pair(line, kTypeAt) == 0x01 && end_record_line_ == 0) end_record_line_ = line_number;
+    if (!CheckRecordShape(parsed.number, parsed.text, 0)) return;
+    if (Pair(parsed.text, kTypeAt) == 0x01 && end_record_line_ == 0)
+        end_record_line_ = parsed.number;
 }
 
-void QuelmHexCheck::OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
-                             std::int64_t address) {
+void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     const Rest::Judging judging{rest_};
-    KeepForSniffing(line);
-    CheckAfterEnd(line_number, line);
+    KeepForSniffing(parsed.text);
+    const std::string_view line = parsed.text;
+    CheckAfterEnd(parsed.number, line);
     if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && BlankFrom(line, 0))) {
         // An empty line is a record of no bytes at the segment's start; it matters only where
         // it makes the output longer, which an empty line in block 0 never does.
-        if (address != 0) {
-            watch_.findings.Add(kNoColon, line_number, [&] {
-                return "an empty line is read as a record of no bytes at " + AddressText(address) +
+        if (parsed.address != 0) {
+            watch_.findings.Add(kNoColon, parsed.number, [&] {
+                return "an empty line is read as a record of no bytes at " +
+                       AddressText(parsed.address) +
                        ", which makes the output reach at least that far";
             });
         }
         return;
     }
-    if (CheckRecordShape(line_number, line, count) && line.size() > kTypeAt + 1) {
+    if (CheckRecordShape(parsed.number, line, parsed.count) && line.size() > kTypeAt + 1) {
         const std::uint32_t type = Pair(line, kTypeAt);
         if (type != 0x00) {
-            watch_.findings.Add(TypeKind(type), line_number,
-                                [&] { return TypeText(line, type, count, address); });
+            watch_.findings.Add(TypeKind(type), parsed.number,
+                                [&] { return TypeText(line, type, parsed.count, parsed.address); });
         }
     }
-    if (count > 0) MarkStored(line_number, address, count);
+    MarkStored(parsed);
 }
 
-void QuelmHexCheck::Finish(std::size_t output_length) {
+void QuelmHexCheck::OnLine(const ParsedLine& line) {
+    if (line.as == ParsedLine::As::kSegment) return OnSegment(line);
+    if (line.as == ParsedLine::As::kSkipped) return OnSkipped(line);
+    OnRecord(line);
+}
+
+void QuelmHexCheck::FinishText() {
     if (end_record_line_ == 0 && !watch_.refused) {
         watch_.findings.Add(kNoEnd, 0,
                             [] { return std::string("no end-of-file record (:00000001FF)"); });
     }
-    if (watch_.findings.empty()) return;
-    const Sniff sniff = SniffHead();
-    if (IsOtherKind(sniff, ContentKind::kQuelmHex)) {
-        ReplaceByOtherKind(kNotQuelmHex, sniff, ", not Quelm hex", output_length, " of 0xFF");
-        return;
-    }
+}
+
+void QuelmHexCheck::FinishOwnKind(const Sniff& sniff) {
     if (sniff.utf8_bom) {
         watch_.findings.Add(kBom, 0, [] {
             return std::string(

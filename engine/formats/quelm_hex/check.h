@@ -19,26 +19,22 @@ namespace binquelm {
 // types other than 00, 01 and 04, extended addresses above 00FF, counts above 16, records cut
 // short or going on after their checksum, characters that are not digits, missing colons, data
 // after the end-of-file record or none at all, and bytes stored twice.
-class QuelmHexCheck final : public QuelmHexReader::Observer, public TextCheck {
+class QuelmHexCheck final : public TextCheck {
   public:
     // How much of each line the converter keeps while checking: a record of 16 bytes with its
     // checksum, and enough beyond it to see what follows. Of the rest of a longer line, the check
     // is told where it goes on (LineRest), so that every line is judged whole.
     static constexpr std::size_t kCharsRead = 80;
 
-    explicit QuelmHexCheck(ReadWatch& watch) : TextCheck(watch) {}
+    explicit QuelmHexCheck(ReadWatch& watch);
 
-    // Takes what follows the kept characters of each line read, until the line is judged.
-    LineSink& LineRest() { return rest_; }
-
-    void OnSegment(std::uint64_t line_number, std::string_view line, std::int32_t segment) override;
-    void OnSkipped(std::uint64_t line_number, std::string_view line, std::int32_t count) override;
-    void OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
-                  std::int64_t address) override;
-
-    // The text has ended: what is missing at its end, and, if what was found says the file is
-    // not Quelm hex at all, one finding saying what it seems to be instead.
-    void Finish(std::size_t output_length);
+    // Takes what follows the kept characters of each line read (start: unknown, as the text input
+    // hands the rest over first), until the line is judged.
+    LineSink& LineRest(std::string_view start) override {
+        static_cast<void>(start);
+        return rest_;
+    }
+    void OnLine(const ParsedLine& line) override;
 
   private:
     // What a line holds after its first kCharsRead characters: its start, where the first
@@ -89,6 +85,14 @@ class QuelmHexCheck final : public QuelmHexReader::Observer, public TextCheck {
     [[gnu::noinline]] bool ReportRecordShape(std::uint64_t line_number, std::string_view line,
                                              std::int32_t count);
     void CheckAfterEnd(std::uint64_t line_number, std::string_view line);
+
+    void OnSegment(const ParsedLine& line);
+    void OnSkipped(const ParsedLine& line);
+    // Inline in OnLine, as most lines are records.
+    [[gnu::always_inline]] inline void OnRecord(const ParsedLine& line);
+    // What is missing at the end of the text, and the byte-order mark of a text of no other kind.
+    void FinishText() override;
+    void FinishOwnKind(const Sniff& sniff) override;
 
     Rest rest_;
     std::uint64_t end_record_line_ = 0;

@@ -22,8 +22,7 @@ std::int32_t Field(std::string_view line, std::size_t at, std::size_t chars) {
     return static_cast<std::int32_t>(value);
 }
 
-// Lays the count data bytes of a record at data. Inlined in both copies of the reading, as it
-// was in the one before there were two.
+// Lays the count data bytes of a record at data.
 [[gnu::always_inline]] inline void StoreData(std::string_view line, std::int32_t count,
                                              std::uint8_t* data) {
     const auto bytes = static_cast<std::size_t>(count);
@@ -49,17 +48,16 @@ QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) 
     std::fill(image_.begin(), image_.end(), kErased);
 }
 
-// Inlined in both copies, so that each is compiled on its own.
-template <bool kObserved>
-[[gnu::always_inline]] inline void QuelmHexReader::Read(std::string_view line) {
+void QuelmHexReader::ReadLine(std::string_view line) {
+    using As = ParsedLine::As;
     ++lines_;
     if (line.starts_with(kSegmentRecordHead)) {
         segment_ = Field(line, kSegmentAt, kSegmentChars);
-        if constexpr (kObserved) observer_->OnSegment(lines_, line, segment_);
+        Tell(As::kSegment, line);
         return;
     }
     if (line.substr(std::min(kCountAt, line.size()), kCountChars) == kSkippedCount) {
-        if constexpr (kObserved) observer_->OnSkipped(lines_, line, 0);
+        Tell(As::kSkipped, line);
         return;
     }
 
@@ -67,7 +65,7 @@ template <bool kObserved>
     // but still raises the extent.
     const std::int32_t count = Field(line, kCountAt, kCountChars);
     if (count > kMaxRecordBytes) {
-        if constexpr (kObserved) observer_->OnSkipped(lines_, line, count);
+        Tell(As::kSkipped, line, count);
         return;
     }
     const std::int64_t address =
@@ -78,17 +76,13 @@ template <bool kObserved>
     }
     if (end > kImageEnd) RefuseImageLength(lines_, end);
 
-    if (count > 0) StoreData(line, count, image_.data() + address);
+    std::span<const std::uint8_t> stored;
+    if (count > 0) {
+        StoreData(line, count, image_.data() + address);
+        stored = {image_.data() + address, static_cast<std::size_t>(count)};
+    }
     extent_ = std::max(extent_, end);
-    if constexpr (kObserved) observer_->OnRecord(lines_, line, count, address);
-}
-
-void QuelmHexReader::ReadPlain(std::string_view line) {
-    Read<false>(line);
-}
-
-void QuelmHexReader::ReadObserved(std::string_view line) {
-    Read<true>(line);
+    Tell(As::kData, line, count, address, stored);
 }
 
 std::size_t QuelmHexReader::OutputLength() const {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "formats/line_observer.h"
 #include "formats/quelm_hex/layout.h"
 #include "image/memory_image.h"
 
@@ -25,41 +26,15 @@ class QuelmHexReader {
         quelm_hex::kDataAt + quelm_hex::kByteChars * quelm_hex::kMaxRecordBytes;
     static_assert(kCharsRead >= quelm_hex::kSegmentAt + quelm_hex::kSegmentChars);
 
-    // Told what the read makes of each line, for a check of the text; a conversion needs none.
-    // Exactly one call a line, except for a line refused for data outside the image.
-    class Observer {
-      public:
-        virtual ~Observer() = default;
-        // An extended linear address record set the segment.
-        virtual void OnSegment(std::uint64_t line_number, std::string_view line,
-                               std::int32_t segment) = 0;
-        // The line stored nothing and left the extent alone: its count field reads "00", or
-        // the count is above 16.
-        virtual void OnSkipped(std::uint64_t line_number, std::string_view line,
-                               std::int32_t count) = 0;
-        // The line was read as a record of count bytes at address (nothing stored for a count
-        // of 0 or below).
-        virtual void OnRecord(std::uint64_t line_number, std::string_view line, std::int32_t count,
-                              std::int64_t address) = 0;
-    };
-
     // Fills the whole image with 0xFF.
     explicit QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image);
 
     // From now on tells observer (none: nullptr) of every line read.
-    void Watch(Observer* observer) { observer_ = observer; }
+    void Watch(LineObserver* observer) { observer_ = observer; }
 
     // Reads one line (without its line end), of which only the first kCharsRead characters
     // matter. Throws ConversionError for data outside the image.
-    void ReadLine(std::string_view line) {
-        // Two copies of the same reading: the one without an observer makes no calls, which
-        // keeps registers free for the line (callgrind of quelm-to-bin: bench/NOTES.md).
-        if (observer_ != nullptr) [[unlikely]] {
-            ReadObserved(line);
-        } else {
-            ReadPlain(line);
-        }
-    }
+    void ReadLine(std::string_view line);
 
     std::uint64_t lines() const { return lines_; }
     // The largest address + count of the lines read as data; 0 before any.
@@ -68,16 +43,28 @@ class QuelmHexReader {
     std::size_t OutputLength() const;
 
   private:
-    template <bool kObserved>
-    void Read(std::string_view line);
-    void ReadPlain(std::string_view line);
-    void ReadObserved(std::string_view line);
+    // Tells the observer, if any, what the line just read was read as. The value is a member,
+    // so that the call ends the read without a frame of its own (callgrind of quelm-to-bin:
+    // bench/NOTES.md).
+    void Tell(ParsedLine::As as, std::string_view line, std::int32_t count = 0,
+              std::int64_t address = 0, std::span<const std::uint8_t> stored = {}) {
+        if (observer_ == nullptr) return;
+        told_.number = lines_;
+        told_.as = as;
+        told_.text = line;
+        told_.segment = segment_;
+        told_.count = count;
+        told_.address = address;
+        told_.bytes = stored;
+        observer_->OnLine(told_);
+    }
 
     std::span<std::uint8_t, kMemoryImageSize> image_;
-    Observer* observer_ = nullptr;
+    LineObserver* observer_ = nullptr;
     std::int32_t segment_ = 0;  // current 64 KiB block, from the last extended address record
     std::int64_t extent_ = 0;
     std::uint64_t lines_ = 0;
+    ParsedLine told_;
 };
 
 }  // namespace binquelm
