@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "check/finding_texts.h"
+#include "formats/hex_codec.h"
 #include "formats/hex_dump/reader.h"
 #include "formats/line_observer.h"
 #include "formats/quelm_hex/reader.h"
 #include "image/memory_image.h"
+#include "io/io_error.h"
 
 namespace binquelm {
 namespace {
@@ -44,6 +50,7 @@ class Recorder final : public LineObserver, public LineSink {
     std::vector<Told> lines;
     std::vector<std::string> starts;  // what LineRest was given
     std::string rest;                 // what it took
+    std::vector<bool> whole_records;  // ParsedLine::whole_record of each line
 
     LineSink& LineRest(std::string_view start) override {
         starts.emplace_back(start);
@@ -57,6 +64,7 @@ class Recorder final : public LineObserver, public LineSink {
         lines.push_back({line.number, line.as, std::string(line.text), line.segment, line.count,
                          line.has_colon, line.pairs_read, line.address,
                          std::vector<std::uint8_t>(line.bytes.begin(), line.bytes.end())});
+        whole_records.push_back(line.whole_record);
     }
 };
 
@@ -85,6 +93,81 @@ TEST(LineObserver, TheQuelmHexReaderTellsEachLine) {
     for (const std::string& line : text)
         reader.ReadLine(line);
     EXPECT_EQ(recorder.lines, expected);
+}
+
+// A record of 16 bytes from `first` on at offset, its checksum right.
+std::string WholeRecord(std::uint16_t offset, std::uint8_t type, std::uint8_t first) {
+    std::vector<std::uint8_t> bytes = {16, static_cast<std::uint8_t>(offset >> 8),
+                                       static_cast<std::uint8_t>(offset), type};
+    const std::vector<std::uint8_t> data = Counting(first, 16);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::uint32_t sum = 0;
+    std::string line = ":";
+    for (const std::uint8_t byte : bytes) {
+        sum += byte;
+        line += ByteText(byte);
+    }
+    return line + ByteText(IntelHexChecksum(sum));
+}
+
+// What a reader told of each line, with the line's text left out, and the refusal's text if the
+// read was refused.
+struct QuelmHexRead {
+    std::vector<Told> told;
+    std::string refusal;
+    std::vector<bool> whole_records;
+};
+
+QuelmHexRead ReadQuelmHex(const std::vector<std::string>& lines, std::size_t kept) {
+    QuelmHexReader reader(MemoryImage());
+    Recorder recorder;
+    reader.Watch(&recorder);
+    std::string refusal;
+    try {
+        for (const std::string& line : lines)
+            reader.ReadLine(std::string_view(line).substr(0, kept));
+    } catch (const ConversionError& error) {
+        refusal = error.what();
+    }
+    for (Told& told : recorder.lines)
+        told.text.clear();
+    return {recorder.lines, refusal, recorder.whole_records};
+}
+
+// A whole 16-byte record is read at once; the bytes, the fields and the refusals must be what the
+// field-by-field read (given only the characters it looks at) makes of the same lines.
+TEST(LineObserver, AWholeRecordReadsAsItsFieldsDo) {
+    std::string lower = WholeRecord(0x0010, 0x00, 0xA0);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string bad_checksum = WholeRecord(0x0020, 0x00, 0);
+    bad_checksum.back() = bad_checksum.back() == '0' ? '1' : '0';
+    std::string not_digit = WholeRecord(0x0030, 0x00, 0);
+    not_digit[12] = 'G';
+    const struct Case {
+        std::vector<std::string> lines;
+        std::vector<bool> whole_records;  // which were read at once
+    } cases[] = {
+        {{WholeRecord(0x0000, 0x00, 0), WholeRecord(0x0010, 0x00, 0x10)}, {true, true}},
+        {{lower}, {true}},
+        {{bad_checksum}, {false}},
+        {{not_digit}, {false}},
+        {{WholeRecord(0x0040, 0x01, 0)}, {false}},  // another type: read as data all the same
+        {{":02000004001FDB", WholeRecord(0xFFF0, 0x00, 0), WholeRecord(0xFFF8, 0x00, 0)},
+         {false, true}},  // the last reaches past the image: refused
+        {{":0200000400GG00", WholeRecord(0x0000, 0x00, 0)}, {false}},  // a segment of non-digits
+        {{WholeRecord(0x0000, 0x00, 0) + " "}, {false}},
+    };
+    for (const Case& c : cases) {
+        const QuelmHexRead whole = ReadQuelmHex(c.lines, std::string::npos);
+        const std::vector<std::uint8_t> image(MemoryImage().begin(), MemoryImage().end());
+        const QuelmHexRead by_fields = ReadQuelmHex(c.lines, QuelmHexReader::kCharsRead);
+        EXPECT_EQ(whole.told, by_fields.told) << c.lines.back();
+        EXPECT_EQ(whole.refusal, by_fields.refusal) << c.lines.back();
+        EXPECT_EQ(whole.whole_records, c.whole_records) << c.lines.back();
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
+            << c.lines.back();
+    }
 }
 
 TEST(LineObserver, TheHexDumpReaderTellsEachLineWithItsStart) {

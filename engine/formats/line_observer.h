@@ -42,6 +42,10 @@ struct ParsedLine {
     // those below address 0; a Quelm hex line of a count of 0 or below stores none.
     std::int64_t address = 0;
     std::span<const std::uint8_t> bytes;
+
+    // A Quelm hex line that is a whole data record of 16 bytes and nothing more, its colon, digits,
+    // type and checksum found right by the reader: nothing in its text is left to check.
+    bool whole_record = false;
 };
 
 // Told what a reader makes of each line, for a check of the text: exactly one call a line, except

@@ -1,9 +1,5 @@
 #include "formats/quelm_hex/check.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,6 +7,7 @@
 #include "check/finding_texts.h"
 #include "check/sniffing.h"
 #include "formats/hex_codec.h"
+#include "formats/hex_simd.h"
 
 namespace binquelm {
 
@@ -58,14 +55,7 @@ struct PairSums {
 
     void Add(__m128i c) {
         const __m128i high_lanes = _mm_set1_epi16(0x00FF);
-        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
-        valid = _mm_and_si128(valid, _mm_or_si128(digit, letter));
-        const __m128i value = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)),
-                                           _mm_and_si128(letter, _mm_set1_epi8(9)));
+        const __m128i value = DigitValues(c, valid);
         high_sum = _mm_add_epi64(
             high_sum, _mm_sad_epu8(_mm_and_si128(value, high_lanes), _mm_setzero_si128()));
         low_sum = _mm_add_epi64(
@@ -367,6 +357,10 @@ void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     KeepForSniffing(parsed.text);
     const std::string_view line = parsed.text;
     CheckAfterEnd(parsed.number, line);
+    if (parsed.whole_record) [[likely]] {
+        MarkStored(parsed);
+        return;
+    }
     if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && BlankFrom(line, 0))) {
         // An empty line is a record of no bytes at the segment's start; it matters only where
         // it makes the output longer, which an empty line in block 0 never does.

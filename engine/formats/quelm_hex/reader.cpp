@@ -1,8 +1,10 @@
 #include "formats/quelm_hex/reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formats/hex_codec.h"
+#include "formats/hex_simd.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {
@@ -48,8 +50,68 @@ QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) 
     std::fill(image_.begin(), image_.end(), kErased);
 }
 
+namespace {
+
+// The bytes of a whole record of 16 data bytes (count to checksum: 21 bytes) from its 42 digits,
+// and whether all were digits.
+constexpr std::size_t kWholeRecordBytes = 1 + 2 + 1 + kMaxRecordBytes + 1;
+static_assert(kCountAt + kByteChars * kWholeRecordBytes == kMaxRecordChars);
+
+#if defined(__SSE2__)
+// Sixteen digits at a time, the last sixteen overlapping the ones before.
+bool DecodeWholeRecord(const char* digits, std::uint8_t* bytes) {
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits + at));
+    };
+    constexpr std::size_t kLastAt = 2 * kWholeRecordBytes - 16;  // even: its pairs are whole
+    __m128i valid = _mm_set1_epi8(-1);
+    const __m128i first = PairBytes(DigitValues(load(0), valid));
+    const __m128i second = PairBytes(DigitValues(load(16), valid));
+    const __m128i last = PairBytes(DigitValues(load(kLastAt), valid));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(first, second));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + kLastAt / 2),
+                     _mm_packus_epi16(last, _mm_setzero_si128()));
+    return _mm_movemask_epi8(valid) == 0xFFFF;
+}
+#else
+// Without SSE2 every line is read field by field.
+bool DecodeWholeRecord(const char*, std::uint8_t*) {
+    return false;
+}
+#endif
+
+}  // namespace
+
+// The common line, a whole record of 16 data bytes with its checksum right and nothing after it,
+// decoded and checked sixteen digits at a time; any other line is read field by field, which
+// gives the same bytes for this one.
+bool QuelmHexReader::ReadWholeRecord(std::string_view line) {
+    if (line.size() != kMaxRecordChars || line[0] != kColon) return false;
+    std::uint8_t bytes[kWholeRecordBytes + 3];  // room for the last eight-byte store
+    if (!DecodeWholeRecord(line.data() + kCountAt, bytes)) return false;
+    constexpr std::size_t kCount = 0, kAddress = 1, kType = 3, kData = 4;
+    if (bytes[kCount] != kMaxRecordBytes || bytes[kType] != kDataRecord) return false;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < kWholeRecordBytes; ++i)
+        sum += bytes[i];
+    if ((sum & 0xFF) != 0) return false;
+    const std::int64_t address =
+        (bytes[kAddress] << 8 | bytes[kAddress + 1]) + std::int64_t{segment_} * kSegmentSize;
+    const std::int64_t end = address + kMaxRecordBytes;
+    if (address < 0 || end > kImageEnd) return false;  // refused field by field
+
+    ++lines_;
+    std::uint8_t* const data = image_.data() + address;
+    std::memcpy(data, bytes + kData, kMaxRecordBytes);
+    extent_ = std::max(extent_, end);
+    Tell(ParsedLine::As::kData, line, kMaxRecordBytes, address, {data, kMaxRecordBytes}, true);
+    return true;
+}
+
 void QuelmHexReader::ReadLine(std::string_view line) {
     using As = ParsedLine::As;
+    if (ReadWholeRecord(line)) [[likely]]
+        return;
     ++lines_;
     if (line.starts_with(kSegmentRecordHead)) {
         segment_ = Field(line, kSegmentAt, kSegmentChars);

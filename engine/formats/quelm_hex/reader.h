@@ -46,8 +46,11 @@ class QuelmHexReader {
     // Tells the observer, if any, what the line just read was read as. The value is a member,
     // so that the call ends the read without a frame of its own (callgrind of quelm-to-bin:
     // bench/NOTES.md).
+    bool ReadWholeRecord(std::string_view line);
+
     void Tell(ParsedLine::As as, std::string_view line, std::int32_t count = 0,
-              std::int64_t address = 0, std::span<const std::uint8_t> stored = {}) {
+              std::int64_t address = 0, std::span<const std::uint8_t> stored = {},
+              bool whole_record = false) {
         if (observer_ == nullptr) return;
         told_.number = lines_;
         told_.as = as;
@@ -56,6 +59,7 @@ class QuelmHexReader {
         told_.count = count;
         told_.address = address;
         told_.bytes = stored;
+        told_.whole_record = whole_record;
         observer_->OnLine(told_);
     }
 
