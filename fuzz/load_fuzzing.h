@@ -35,22 +35,12 @@ inline void CheckLoad(const LoadReport& report) {
     }
 }
 
-// A text reader given the text, then the same text with blanks after every line, more than the
-// readers keep of a line: a line scanned in pieces must read as the same line held whole. Texts
-// with CRs or Ctrl-Z, whose line ends are read apart, and texts of many lines, which would make
-// each run slow, are left to the first check.
+// A text reader given any bytes: CheckLoad's checks; then, where the text allows, the same text
+// with blanks after every line, more than the readers keep of a line, must read alike, a line
+// scanned in pieces as the same line held whole. Texts with CRs or Ctrl-Z, whose line ends are
+// read apart, and texts of many lines, which would make each run slow, get the first check only.
 template <typename ReadText>
-void CheckLongLinesReadAlike(const std::uint8_t* data, std::size_t size, ReadText read) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (text.find_first_of("\r\x1A") != std::string_view::npos) return;
-    if (std::count(text.begin(), text.end(), '\n') > 256) return;
-    std::string widened;
-    for (std::size_t from = 0; from < text.size();) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        widened.append(text.substr(from, end - from)).append(RecordLineReader::kKeptChars, ' ');
-        if (end < text.size()) widened += '\n';
-        from = end + 1;
-    }
+void CheckTextLoad(const std::uint8_t* data, std::size_t size, ReadText read) {
     const auto read_image = [&](std::string_view content, std::vector<std::uint8_t>& image) {
         MemoryFile file(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
         TextInputFile input(file.path());
@@ -60,8 +50,18 @@ void CheckLongLinesReadAlike(const std::uint8_t* data, std::size_t size, ReadTex
         image.assign(stored.begin(), stored.end());
         return report;
     };
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::uint8_t> held_image, scanned_image;
     const LoadReport held = read_image(text, held_image);
+    if (text.find_first_of("\r\x1A") != std::string_view::npos) return;
+    if (std::count(text.begin(), text.end(), '\n') > 256) return;
+    std::string widened;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        widened.append(text.substr(from, end - from)).append(RecordLineReader::kKeptChars, ' ');
+        if (end < text.size()) widened += '\n';
+        from = end + 1;
+    }
     const LoadReport scanned = read_image(widened, scanned_image);
     if (held_image != scanned_image || held.extent != scanned.extent ||
         held.data_bytes != scanned.data_bytes || held.faults.size() != scanned.faults.size() ||

@@ -6,10 +6,6 @@
 #include "load_fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    binquelm::fuzz::MemoryFile file(data, size);
-    binquelm::TextInputFile input(file.path());
-    binquelm::fuzz::CheckLoad(
-        binquelm::ReadSRecords(input, binquelm::fuzz::FuzzBase(size), binquelm::MemoryImage()));
-    binquelm::fuzz::CheckLongLinesReadAlike(data, size, binquelm::ReadSRecords);
+    binquelm::fuzz::CheckTextLoad(data, size, binquelm::ReadSRecords);
     return 0;
 }

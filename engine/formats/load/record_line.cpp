@@ -178,10 +178,7 @@ std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t
             line.number, "cut short",
             "the record is cut short: it has " + HexDigitCount(digits) + ", not even a count"};
     }
-    const std::string_view text = line.start.substr(mark_chars);
-    const auto count =
-        static_cast<std::size_t>(kHexDigitValueAnyCase[static_cast<unsigned char>(text[0])] * 16 +
-                                 kHexDigitValueAnyCase[static_cast<unsigned char>(text[1])]);
+    const std::size_t count = line.bytes[0];  // decoded, as the line has no bad character
     const std::size_t needed = 2 * (count + frame_bytes);
     if (digits != needed) {
         const bool short_ = digits < needed;
