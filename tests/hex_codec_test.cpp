@@ -1,4 +1,5 @@
 #include "formats/hex_codec.h"
+#include "formats/hex_simd.h"
 #include "formats/swar.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,33 @@ TEST(DecodeHexWord, AgreesWithTheDigitTableForEveryCharacterInEveryPlace) {
         }
     }
 }
+
+#if defined(__SSE2__)
+// Every byte value in every lane of sixteen: the digits are the table's, and the sum is exact
+// up to sixteen bytes of 0xFF.
+TEST(StoreHexDigits, GivesTheTableDigitsAndTheSumForEveryByteInEveryLane) {
+    for (int v = 0; v < 256; ++v) {
+        for (std::size_t lane = 0; lane < 16; ++lane) {
+            std::uint8_t bytes[16];
+            for (std::size_t i = 0; i < 16; ++i)
+                bytes[i] = static_cast<std::uint8_t>(i * 37 + 200);
+            bytes[lane] = static_cast<std::uint8_t>(v);
+            std::string expected;
+            unsigned sum = 0;
+            for (std::uint8_t byte : bytes) {
+                expected += IntToHexEven(byte);
+                sum += byte;
+            }
+            const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            char out[32];
+            StoreHexDigits(out, loaded);
+            ASSERT_EQ(std::string(out, 32), expected) << v << " in lane " << lane;
+            ASSERT_EQ(SixteenByteSum(loaded), sum) << v << " in lane " << lane;
+        }
+    }
+    EXPECT_EQ(SixteenByteSum(_mm_set1_epi8(-1)), 16u * 255u);
+}
+#endif
 
 }  // namespace
 }  // namespace binquelm

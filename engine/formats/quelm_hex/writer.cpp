@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/hex_codec.h"
+#include "formats/hex_simd.h"
 #include "formats/swar.h"
 #include "image/memory_image.h"
 
@@ -96,7 +97,8 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
 }
 
 // :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
-// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md).
+// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md), and its sixteen bytes are
+// summed and written as digits at once where SSE2 is at hand (callgrind of bin-to-quelm).
 void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
     constexpr std::uint8_t kCount = kLineBytes;
     constexpr std::string_view kHead = ":10";  // the colon and the count
@@ -104,18 +106,30 @@ void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8
     static_assert(kHead[1] == kHexPairs[kCount].high && kHead[2] == kHexPairs[kCount].low);
     static_assert(kType[0] == kHexPairs[kDataRecord].high &&
                   kType[1] == kHexPairs[kDataRecord].low);
+    constexpr std::size_t kDataChars = 2 * kLineBytes;
 
     char* const record = output_.BeginLine(kMaxRecordChars);
     const auto address_high = static_cast<std::uint8_t>(address >> 8);
     const auto address_low = static_cast<std::uint8_t>(address);
-    const unsigned sum =
-        kCount + address_high + address_low + kDataRecord + ByteSum({data, kLineBytes});
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const unsigned data_sum = SixteenByteSum(bytes);
+#else
+    const unsigned data_sum = ByteSum({data, kLineBytes});
+#endif
+    const unsigned sum = kCount + address_high + address_low + kDataRecord + data_sum;
     char* out = record;
     std::memcpy(out, kHead.data(), kHead.size());
     out = AppendHexPair(out + kHead.size(), address_high);
     out = AppendHexPair(out, address_low);
     std::memcpy(out, kType.data(), kType.size());
-    out = AppendHexBytes(out + kType.size(), data, kLineBytes);
+    out += kType.size();
+#if defined(__SSE2__)
+    StoreHexDigits(out, bytes);
+    out += kDataChars;
+#else
+    out = AppendHexBytes(out, data, kLineBytes);
+#endif
     out = AppendHexPair(out, IntelHexChecksum(sum));
     output_.EndLine(out);
 }
