@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "formats/hex_codec.h"
 #include "formats/hex_dump/writer.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
@@ -79,6 +81,51 @@ TEST(HexDumpWriter, OffsetsStartAgainAfter16MiB) {
     EXPECT_EQ(testing::ReadText(dir / "out"),
               CrLfLines({"FFFFF0:  41 " + rest, "000000:  41 " + rest, "000010:  41 " + rest,
                          "ABCDEF:  41 " + rest}));
+}
+
+// Every byte value in every place of a full line, written with the byte shuffles where this
+// processor has them and without: both give the line as the layout spells it.
+TEST(HexDumpWriter, FullLinesAreTheSameWithAndWithoutByteShuffles) {
+    std::vector<Bytes> lines;
+    std::vector<std::string> expected;
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t place = 0; place < 16; ++place) {
+            Bytes line;
+            for (std::size_t i = 0; i < 16; ++i)
+                line.push_back(static_cast<std::uint8_t>(i * 53 + 0x1E));
+            line[place] = static_cast<std::uint8_t>(value);
+            std::string text =
+                IntToHexEven(static_cast<std::int32_t>(lines.size() * 16 >> 16)) +
+                IntToHexEven(static_cast<std::int32_t>(lines.size() * 16 >> 8 & 0xFF)) +
+                IntToHexEven(static_cast<std::int32_t>(lines.size() * 16 & 0xFF)) + ":  ";
+            for (std::size_t i = 0; i < 16; ++i)
+                text += IntToHexEven(line[i]) + (i == 7 ? "-" : " ");
+            text += "  ";
+            for (std::uint8_t byte : line)
+                text += byte < 0x20 ? '.' : static_cast<char>(byte);
+            lines.push_back(line);
+            expected.push_back(text);
+        }
+    }
+    std::vector<bool> ways = {false};
+    if (HexDumpWriter::HasByteShuffles()) {
+        ways.push_back(true);
+    } else {
+        std::cout
+            << "[ NOTE     ] this processor has no SSSE3 byte shuffles: only the path without "
+               "them is tested\n";
+    }
+    for (bool shuffles : ways) {
+        testing::TempDir dir;
+        testing::WriteFile(dir / "in", "");
+        BinaryInputFile input(dir / "in");
+        TextOutputFile output(dir / "out", input.Identity());
+        HexDumpWriter writer(output, shuffles);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            writer.WriteLine(k * 16, lines[k]);
+        output.Close();
+        EXPECT_EQ(testing::ReadText(dir / "out"), CrLfLines(expected)) << "shuffles: " << shuffles;
+    }
 }
 
 TEST(BinToStdHex, ShowsWaitThenAPerCentPerFullLineThenReady) {

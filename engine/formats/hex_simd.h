@@ -28,9 +28,9 @@ inline __m128i PairBytes(__m128i values) {
                         _mm_srli_epi16(values, 8));
 }
 
-// The 32 digits of sixteen bytes, each byte's high digit first, upper case: what AppendHexBytes
-// writes for them.
-inline void StoreHexDigits(char* out, __m128i bytes) {
+// The 32 digits of sixteen bytes, each byte's high digit first, upper case: those of the first
+// eight bytes in first, of the last eight in second.
+inline void HexDigitsOf(__m128i bytes, __m128i& first, __m128i& second) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const auto digits = [](__m128i values) {
         // '0' + v, and 7 more from 10 on, so that 10 lands on 'A'.
@@ -40,8 +40,16 @@ inline void StoreHexDigits(char* out, __m128i bytes) {
     };
     const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
     const __m128i low = digits(_mm_and_si128(bytes, nibble));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
+    first = _mm_unpacklo_epi8(high, low);
+    second = _mm_unpackhi_epi8(high, low);
+}
+
+// The same, stored: what AppendHexBytes writes for them.
+inline void StoreHexDigits(char* out, __m128i bytes) {
+    __m128i first, second;
+    HexDigitsOf(bytes, first, second);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
 }
 
 // The sum of sixteen bytes.

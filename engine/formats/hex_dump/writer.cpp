@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "formats/hex_codec.h"
+#include "formats/hex_simd.h"
 #include "formats/swar.h"
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define BINQUELM_BYTE_SHUFFLES 1
+#endif
 
 namespace binquelm {
 
@@ -34,17 +40,96 @@ char CharacterOf(std::uint8_t byte) {
     return byte < kFirstPrintable ? '.' : static_cast<char>(byte);
 }
 
-// The character column of eight bytes at once: a "." for each byte below 0x20.
-void AppendCharacters8(char* out, const std::uint8_t* bytes) {
+// The character column of a full line: a "." for each byte below 0x20. Sixteen bytes at a time
+// with SSE2, eight elsewhere (callgrind of bin-to-dump; bench/NOTES.md).
+void AppendCharacters16(char* out, const std::uint8_t* bytes) {
     static_assert(kFirstPrintable == 0x20);
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    const std::uint64_t control = (BytesBelowSpace(word) >> 7) * 0xFF;  // 0xFF where below 0x20
-    word = (word & ~control) | (EveryByte('.') & control);
-    std::memcpy(out, &word, 8);
+#if defined(__SSE2__)
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // A byte is below 0x20 exactly when the unsigned minimum with 0x1F leaves it as it is.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chars, _mm_set1_epi8(0x1F)), chars);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out),
+        _mm_or_si128(_mm_andnot_si128(control, chars), _mm_and_si128(control, _mm_set1_epi8('.'))));
+#else
+    for (std::size_t half = 0; half < 16; half += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + half, 8);
+        const std::uint64_t control = (BytesBelowSpace(word) >> 7) * 0xFF;  // 0xFF where below
+        word = (word & ~control) | (EveryByte('.') & control);
+        std::memcpy(out + half, &word, 8);
+    }
+#endif
 }
 
+// A full line but its byte column: the frame, the offset and the characters.
+[[gnu::always_inline]] inline void FillAllButByteColumn(char* line, std::uint64_t offset,
+                                                        const std::uint8_t* bytes) {
+    std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());
+    AppendOffset(line, offset);
+    AppendCharacters16(line + kCharColumnAt, bytes);
+}
+
+void FillFullLine(char* line, std::uint64_t offset, const std::uint8_t* bytes) {
+    FillAllButByteColumn(line, offset, bytes);
+    for (std::size_t k = 0; k < kLineBytes; ++k)
+        AppendHexPair(line + kByteColumnAt + kPairStride * k, bytes[k]);
+}
+
+#if defined(BINQUELM_BYTE_SHUFFLES)
+// The same with the byte column, a pair and a separator a byte, placed from the sixteen digits of
+// each half of the line by two byte shuffles rather than by sixteen pair copies
+// (callgrind of bin-to-dump; bench/NOTES.md):
+//
+//   digits:  h0 l0 h1 l1 h2 l2 h3 l3 h4 l4 h5 l5 h6 l6 h7 l7
+//   column:  h0 l0 __ h1 l1 __ h2 l2 __ h3 l3 __ h4 l4 __ h5 | l5 __ h6 l6 __ h7 l7 __
+//            (16 characters, then 8; __ a separator)
+[[gnu::target("ssse3")]] void FillFullLineShuffled(char* line, std::uint64_t offset,
+                                                   const std::uint8_t* bytes) {
+    constexpr char kGap = -1;  // a shuffle index that gives 0, where the separator goes
+    static_assert(kHyphenAfterByte == 7 && kPairStride == 3);
+    FillAllButByteColumn(line, offset, bytes);
+    __m128i first, second;
+    HexDigitsOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), first, second);
+    const __m128i head_places =
+        _mm_setr_epi8(0, 1, kGap, 2, 3, kGap, 4, 5, kGap, 6, 7, kGap, 8, 9, kGap, 10);
+    const __m128i head_gaps =
+        _mm_setr_epi8(0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0);
+    const __m128i tail_places =
+        _mm_setr_epi8(11, kGap, 12, 13, kGap, 14, 15, kGap, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i hyphen_tail_gaps =
+        _mm_setr_epi8(0, ' ', 0, 0, ' ', 0, 0, '-', 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i tail_gaps = _mm_setr_epi8(0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0, 0);
+    char* const column = line + kByteColumnAt;
+    constexpr std::size_t kHalf = kPairStride * 8, kTail = 16;
+    const auto store = [](char* at, __m128i chars) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chars);
+    };
+    const auto store_tail = [](char* at, __m128i chars) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), chars);
+    };
+    store(column, _mm_or_si128(_mm_shuffle_epi8(first, head_places), head_gaps));
+    store_tail(column + kTail,
+               _mm_or_si128(_mm_shuffle_epi8(first, tail_places), hyphen_tail_gaps));
+    store(column + kHalf, _mm_or_si128(_mm_shuffle_epi8(second, head_places), head_gaps));
+    store_tail(column + kHalf + kTail,
+               _mm_or_si128(_mm_shuffle_epi8(second, tail_places), tail_gaps));
+}
+#endif
+
 }  // namespace
+
+bool HexDumpWriter::HasByteShuffles() {
+#if defined(BINQUELM_BYTE_SHUFFLES)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
 
 void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     char* const line = output_.BeginLine(kCharColumnAt + bytes.size());
@@ -66,12 +151,14 @@ void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::ui
 // (BM_HexDumpWriter_WriteLine; bench/NOTES.md).
 void HexDumpWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
     char* const line = output_.BeginLine(kFullLineChars);
-    std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());
-    AppendOffset(line, offset);
-    for (std::size_t k = 0; k < kLineBytes; ++k)
-        AppendHexPair(line + kByteColumnAt + kPairStride * k, bytes[k]);
-    AppendCharacters8(line + kCharColumnAt, bytes);
-    AppendCharacters8(line + kCharColumnAt + 8, bytes + 8);
+#if defined(BINQUELM_BYTE_SHUFFLES)
+    if (byte_shuffles_) {
+        FillFullLineShuffled(line, offset, bytes);
+        output_.EndLine(line + kFullLineChars);
+        return;
+    }
+#endif
+    FillFullLine(line, offset, bytes);
     output_.EndLine(line + kFullLineChars);
 }
 

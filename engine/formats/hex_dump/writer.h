@@ -15,7 +15,13 @@ class HexDumpWriter {
   public:
     static constexpr std::size_t kLineBytes = hex_dump::kLineBytes;
 
-    explicit HexDumpWriter(TextOutputFile& output) : output_(output) {}
+    // byte_shuffles: the full line's byte column placed by SSSE3 byte shuffles, which give the
+    // same characters; only where the processor has them.
+    explicit HexDumpWriter(TextOutputFile& output, bool byte_shuffles = HasByteShuffles())
+        : output_(output), byte_shuffles_(byte_shuffles) {}
+
+    // Whether this processor has the SSSE3 byte shuffles (and this build can use them).
+    static bool HasByteShuffles();
 
     // Writes the line of up to 16 bytes that start at `offset` in the input. A short line keeps
     // its byte column at full width, so its characters still start in the character column.
@@ -50,6 +56,7 @@ class HexDumpWriter {
     void WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
     TextOutputFile& output_;
+    const bool byte_shuffles_;
 };
 
 }  // namespace binquelm
