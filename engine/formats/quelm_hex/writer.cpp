@@ -54,6 +54,44 @@ unsigned ByteSum(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
+// :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
+// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md), and its sixteen bytes are
+// summed and written as digits at once where SSE2 is at hand (callgrind of bin-to-quelm).
+void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
+    constexpr std::uint8_t kCount = kLineBytes;
+    constexpr std::string_view kHead = ":10";  // the colon and the count
+    constexpr std::string_view kType = "00";
+    static_assert(kHead[1] == kHexPairs[kCount].high && kHead[2] == kHexPairs[kCount].low);
+    static_assert(kType[0] == kHexPairs[kDataRecord].high &&
+                  kType[1] == kHexPairs[kDataRecord].low);
+    constexpr std::size_t kDataChars = 2 * kLineBytes;
+
+    char* const record = output_.BeginLine(kMaxRecordChars);
+    const auto address_high = static_cast<std::uint8_t>(address >> 8);
+    const auto address_low = static_cast<std::uint8_t>(address);
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const unsigned data_sum = SixteenByteSum(bytes);
+#else
+    const unsigned data_sum = ByteSum({data, kLineBytes});
+#endif
+    const unsigned sum = kCount + address_high + address_low + kDataRecord + data_sum;
+    char* out = record;
+    std::memcpy(out, kHead.data(), kHead.size());
+    out = AppendHexPair(out + kHead.size(), address_high);
+    out = AppendHexPair(out, address_low);
+    std::memcpy(out, kType.data(), kType.size());
+    out += kType.size();
+#if defined(__SSE2__)
+    StoreHexDigits(out, bytes);
+    out += kDataChars;
+#else
+    out = AppendHexBytes(out, data, kLineBytes);
+#endif
+    out = AppendHexPair(out, IntelHexChecksum(sum));
+    output_.EndLine(out);
+}
+
 std::size_t QuelmHexWriter::WriteBlock(std::uint32_t index, std::span<const std::uint8_t> block) {
     std::size_t size = block.size();
     if (options_.OmitFFAtSegmentEnd) size = TrimErasedBlock(block);
@@ -92,44 +130,6 @@ void QuelmHexWriter::WriteRecord(std::uint8_t type, std::uint16_t address,
     out = AppendHexPair(out, type);
     sum += ByteSum(data);
     out = AppendHexBytes(out, data.data(), data.size());
-    out = AppendHexPair(out, IntelHexChecksum(sum));
-    output_.EndLine(out);
-}
-
-// :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
-// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md), and its sixteen bytes are
-// summed and written as digits at once where SSE2 is at hand (callgrind of bin-to-quelm).
-void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
-    constexpr std::uint8_t kCount = kLineBytes;
-    constexpr std::string_view kHead = ":10";  // the colon and the count
-    constexpr std::string_view kType = "00";
-    static_assert(kHead[1] == kHexPairs[kCount].high && kHead[2] == kHexPairs[kCount].low);
-    static_assert(kType[0] == kHexPairs[kDataRecord].high &&
-                  kType[1] == kHexPairs[kDataRecord].low);
-    constexpr std::size_t kDataChars = 2 * kLineBytes;
-
-    char* const record = output_.BeginLine(kMaxRecordChars);
-    const auto address_high = static_cast<std::uint8_t>(address >> 8);
-    const auto address_low = static_cast<std::uint8_t>(address);
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const unsigned data_sum = SixteenByteSum(bytes);
-#else
-    const unsigned data_sum = ByteSum({data, kLineBytes});
-#endif
-    const unsigned sum = kCount + address_high + address_low + kDataRecord + data_sum;
-    char* out = record;
-    std::memcpy(out, kHead.data(), kHead.size());
-    out = AppendHexPair(out + kHead.size(), address_high);
-    out = AppendHexPair(out, address_low);
-    std::memcpy(out, kType.data(), kType.size());
-    out += kType.size();
-#if defined(__SSE2__)
-    StoreHexDigits(out, bytes);
-    out += kDataChars;
-#else
-    out = AppendHexBytes(out, data, kLineBytes);
-#endif
     out = AppendHexPair(out, IntelHexChecksum(sum));
     output_.EndLine(out);
 }

@@ -27,7 +27,9 @@ class QuelmHexWriter {
 
   private:
     void WriteRecord(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data);
-    void WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data);
+    // Inline in the per-record loop: a call costs about a tenth of the record.
+    [[gnu::always_inline]] inline void WriteFullDataRecord(std::uint16_t address,
+                                                           const std::uint8_t* data);
 
     TextOutputFile& output_;
     const CompressionOptions options_;
