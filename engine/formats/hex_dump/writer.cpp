@@ -70,10 +70,12 @@ void AppendCharacters16(char* out, const std::uint8_t* bytes) {
     AppendCharacters16(line + kCharColumnAt, bytes);
 }
 
-void FillFullLine(char* line, std::uint64_t offset, const std::uint8_t* bytes) {
+void WriteFullLinePlain(TextOutputFile& output, std::uint64_t offset, const std::uint8_t* bytes) {
+    char* const line = output.BeginLine(kFullLineChars);
     FillAllButByteColumn(line, offset, bytes);
     for (std::size_t k = 0; k < kLineBytes; ++k)
         AppendHexPair(line + kByteColumnAt + kPairStride * k, bytes[k]);
+    output.EndLine(line + kFullLineChars);
 }
 
 #if defined(BINQUELM_BYTE_SHUFFLES)
@@ -84,10 +86,11 @@ void FillFullLine(char* line, std::uint64_t offset, const std::uint8_t* bytes) {
 //   digits:  h0 l0 h1 l1 h2 l2 h3 l3 h4 l4 h5 l5 h6 l6 h7 l7
 //   column:  h0 l0 __ h1 l1 __ h2 l2 __ h3 l3 __ h4 l4 __ h5 | l5 __ h6 l6 __ h7 l7 __
 //            (16 characters, then 8; __ a separator)
-[[gnu::target("ssse3")]] void FillFullLineShuffled(char* line, std::uint64_t offset,
-                                                   const std::uint8_t* bytes) {
+[[gnu::target("ssse3")]] void WriteFullLineShuffled(TextOutputFile& output, std::uint64_t offset,
+                                                    const std::uint8_t* bytes) {
     constexpr char kGap = -1;  // a shuffle index that gives 0, where the separator goes
     static_assert(kHyphenAfterByte == 7 && kPairStride == 3);
+    char* const line = output.BeginLine(kFullLineChars);
     FillAllButByteColumn(line, offset, bytes);
     __m128i first, second;
     HexDigitsOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), first, second);
@@ -114,6 +117,7 @@ void FillFullLine(char* line, std::uint64_t offset, const std::uint8_t* bytes) {
     store(column + kHalf, _mm_or_si128(_mm_shuffle_epi8(second, head_places), head_gaps));
     store_tail(column + kHalf + kTail,
                _mm_or_si128(_mm_shuffle_epi8(second, tail_places), tail_gaps));
+    output.EndLine(line + kFullLineChars);
 }
 #endif
 
@@ -150,16 +154,10 @@ void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::ui
 // The common line, built in the output's buffer over a copy of its frame
 // (BM_HexDumpWriter_WriteLine; bench/NOTES.md).
 void HexDumpWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
-    char* const line = output_.BeginLine(kFullLineChars);
 #if defined(BINQUELM_BYTE_SHUFFLES)
-    if (byte_shuffles_) {
-        FillFullLineShuffled(line, offset, bytes);
-        output_.EndLine(line + kFullLineChars);
-        return;
-    }
+    if (byte_shuffles_) return WriteFullLineShuffled(output_, offset, bytes);
 #endif
-    FillFullLine(line, offset, bytes);
-    output_.EndLine(line + kFullLineChars);
+    WriteFullLinePlain(output_, offset, bytes);
 }
 
 }  // namespace binquelm
