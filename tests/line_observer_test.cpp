@@ -51,6 +51,7 @@ class Recorder final : public LineObserver, public LineSink {
     std::vector<std::string> starts;  // what LineRest was given
     std::string rest;                 // what it took
     std::vector<bool> whole_records;  // ParsedLine::whole_record of each line
+    std::vector<bool> writer_lines;   // ParsedLine::writer_line of each line
 
     LineSink& LineRest(std::string_view start) override {
         starts.emplace_back(start);
@@ -65,6 +66,7 @@ class Recorder final : public LineObserver, public LineSink {
                          line.has_colon, line.pairs_read, line.address,
                          std::vector<std::uint8_t>(line.bytes.begin(), line.bytes.end())});
         whole_records.push_back(line.whole_record);
+        writer_lines.push_back(line.writer_line);
     }
 };
 
@@ -209,6 +211,116 @@ TEST(LineObserver, TheHexDumpReaderTellsEachLineWithItsStart) {
     // Only the long line went on past its shown start, and all of what follows it was handed on.
     EXPECT_EQ(recorder.starts, std::vector<std::string>{long_line.substr(0, 256)});
     EXPECT_EQ(recorder.rest, long_line.substr(256));
+}
+
+// What the hex dump reader told of each line and the refusal's text, if the read was refused.
+struct DumpRead {
+    std::vector<Told> told;
+    std::string refusal;
+    std::vector<bool> writer_lines;
+};
+
+// Reads the lines whole, or each with its first character as a piece of its own: then the reader
+// never has the line whole and sifts it, taking the pairs from the writer's places where they are.
+DumpRead ReadDump(const std::vector<std::string>& lines, bool whole) {
+    HexDumpReader reader(MemoryImage());
+    Recorder recorder;
+    reader.Watch(&recorder);
+    std::string refusal;
+    try {
+        for (const std::string& line : lines) {
+            if (whole) {
+                reader.ReadLine(line);
+            } else {
+                reader.Take(std::string_view(line).substr(0, 1));
+                reader.Take(std::string_view(line).substr(1));
+                reader.FinishLine();
+            }
+        }
+    } catch (const ConversionError& error) {
+        refusal = error.what();
+    }
+    return {recorder.lines, refusal, recorder.writer_lines};
+}
+
+// A line of the dump writer's layout: the address, the colon and two blanks, the pairs, then after.
+std::string DumpLine(const std::string& address, const std::string& pairs,
+                     const std::string& after = "   ................") {
+    return address + ":  " + pairs + after;
+}
+
+// The dump writer's line is read at once when it comes whole; what is told, stored and refused
+// must be what sifting the same line gives.
+TEST(LineObserver, AWriterLineReadsAsItsSiftedCharactersDo) {
+    const std::string pairs = "00 11 22 33 44 55 66 77-88 99 AA BB CC DD EE FF";
+    std::string hyphens = pairs;
+    std::replace(hyphens.begin(), hyphens.end(), ' ', '-');
+    std::string lower = pairs;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string underscore = pairs;
+    underscore[8] = '_';
+    std::string not_digit = pairs;
+    not_digit[31] = 'G';
+    const std::string writer = DumpLine("000010", pairs);
+    const auto padded = [&](std::size_t size) {
+        return writer + std::string(size - writer.size(), '.');
+    };
+    const struct Case {
+        std::vector<std::string> lines;
+        std::vector<bool> writer_lines;  // which were read at once
+    } cases[] = {
+        {{writer, DumpLine("000020", pairs, "")}, {true, true}},
+        {{DumpLine("0000a0", lower)}, {true}},
+        {{DumpLine("000030", hyphens)}, {true}},
+        {{DumpLine("4", pairs), DumpLine("00000050", pairs)}, {true, true}},
+        {{DumpLine("000000060", pairs)}, {false}},  // nine digits: more than an address's eight
+        {{DumpLine("00 0070", pairs)}, {false}},
+        {{DumpLine("FFFFFFF8", pairs)}, {true}},  // 8 bytes below 0, dropped
+        {{DumpLine("80000000", pairs)}, {true}},  // below 0 all of it
+        {{"000080: -" + pairs}, {false}},         // a hyphen for the second blank
+        {{DumpLine("000090", underscore)}, {false}},
+        {{DumpLine("0000A0", not_digit)}, {false}},
+        {{DumpLine("0000B0", pairs, " 10")}, {false}},  // a seventeenth byte
+        {{DumpLine("0000B0", pairs, "-1")}, {false}},
+        {{DumpLine("0000C0", pairs, "  10")}, {true}},  // characters that read as 10
+        {{DumpLine("0000D0", pairs, " ")}, {true}},
+        {{"no colon", "10: 0001020304", writer}, {false, false, true}},
+        {{padded(LineObserver::kShownChars - 1)}, {true}},
+        {{padded(LineObserver::kShownChars)}, {false}},  // the reader shows only its start
+        {{padded(LineObserver::kShownChars + 40)}, {false}},
+        {{DumpLine("1FFFF0", pairs)}, {true}},
+        {{writer, DumpLine("1FFFF8", pairs)}, {true}},  // the last reaches past the image: refused
+    };
+    for (const Case& c : cases) {
+        const DumpRead whole = ReadDump(c.lines, true);
+        const std::vector<std::uint8_t> image(MemoryImage().begin(), MemoryImage().end());
+        const DumpRead sifted = ReadDump(c.lines, false);
+        EXPECT_EQ(whole.told, sifted.told) << c.lines.back();
+        EXPECT_EQ(whole.refusal, sifted.refusal) << c.lines.back();
+        EXPECT_EQ(whole.writer_lines, c.writer_lines) << c.lines.back();
+        EXPECT_TRUE(std::none_of(sifted.writer_lines.begin(), sifted.writer_lines.end(),
+                                 [](bool writer_line) { return writer_line; }));
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
+            << c.lines.back();
+    }
+}
+
+// A writer's line that turns out to go on in a further piece (past a refill of the input's
+// buffer, or after a CR that is dropped) is not the line whole: it is told as read in pieces.
+TEST(LineObserver, AWriterLineThatGoesOnIsNotToldAsWhole) {
+    const std::string start = DumpLine("000010", "00 11 22 33 44 55 66 77-88 99 AA BB CC DD EE FF");
+    for (const std::string& more : {std::string("  ..."), std::string(" 10")}) {
+        HexDumpReader reader(MemoryImage());
+        Recorder recorder;
+        reader.Watch(&recorder);
+        reader.Take(start);
+        reader.Take(more);
+        reader.FinishLine();
+        const DumpRead sifted = ReadDump({start + more}, false);
+        EXPECT_EQ(recorder.lines, sifted.told) << more;
+        EXPECT_EQ(recorder.writer_lines, std::vector<bool>{false}) << more;
+    }
 }
 
 }  // namespace

@@ -270,6 +270,19 @@ TEST(HexDumpCheck, ListsEveryPlaceTheForgivingReadDiffers) {
         {"outside the image",
          {"1FFFF8: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50"},
          {{1, "puts data at 0x1FFFF8 to 0x200007, outside the 2 MiB image"}}},
+        // The writer's own layout, which the reader reads at once.
+        {"bytes below address 0, in the writer's layout",
+         {"FFFFFFF8:  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"},
+         {{1, "the address 0xFFFFFFF8 reads as -0x8: 8 bytes below 0 are dropped", kWhole}}},
+        {"a seventeenth byte after the writer's column",
+         {kDumpLine, "000010:  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50 51"},
+         {{2, "holds 17 bytes; the read takes the first 16 and drops 1", kWhole}}},
+        {"the same line twice, in the writer's layout",
+         {kDumpLine, kDumpLine},
+         {{2, "overwrites 0x0 to 0xF, stored by an earlier line", kWhole}}},
+        {"outside the image, in the writer's layout",
+         {kDumpLine, "1FFFF8:  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"},
+         {{2, "puts data at 0x1FFFF8 to 0x200007, outside the 2 MiB image"}}},
     };
     for (const auto& c : cases)
         ExpectListed(ContentKind::kHexDump, c.name, CrLfLines(c.lines), c.listed);

@@ -46,6 +46,9 @@ struct ParsedLine {
     // A Quelm hex line that is a whole data record of 16 bytes and nothing more, its colon, digits,
     // type and checksum found right by the reader: nothing in its text is left to check.
     bool whole_record = false;
+    // A dump line that is the dump writer's own line, whole (hex_dump::DecodeWriterLine), found
+    // so by the reader: nothing in its text is left to check.
+    bool writer_line = false;
 };
 
 // Told what a reader makes of each line, for a check of the text: exactly one call a line, except

@@ -155,16 +155,29 @@ void HexDumpCheck::OnSkipped(const ParsedLine& parsed) {
 }
 
 void HexDumpCheck::OnStored(const ParsedLine& parsed) {
-    // The dump writer's own lines at a glance; any other by the shape of the whole line.
+    // The dump writer's own line, as the reader found it, stores its bytes and that is all; any
+    // other is judged out of line (callgrind of dump-to-bin: bench/NOTES.md).
+    if (parsed.writer_line && parsed.address >= 0) [[likely]] {
+        MarkStored(parsed);
+        return;
+    }
+    JudgeStored(parsed);
+}
+
+void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
+    // The dump writer's own lines at a glance, as the reader found them or else here; any other
+    // by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
-    const std::string_view line = parsed.text;
-    const std::size_t colon = line.find(kColon);
-    if (line.size() == LineObserver::kShownChars || !IsBareAddress(line.substr(0, colon)) ||
-        !IsWriterColumn(line.substr(colon + 1), parsed.pairs_read)) {
-        const DumpLineShape& shape = Shape(line);
-        plain_address = shape.plain_address();
-        column = {shape.held(), shape.extra()};
+    if (!parsed.writer_line) {
+        const std::string_view line = parsed.text;
+        const std::size_t colon = line.find(kColon);
+        if (line.size() == LineObserver::kShownChars || !IsBareAddress(line.substr(0, colon)) ||
+            !IsWriterColumn(line.substr(colon + 1), parsed.pairs_read)) {
+            const DumpLineShape& shape = Shape(line);
+            plain_address = shape.plain_address();
+            column = {shape.held(), shape.extra()};
+        }
     }
     const auto address = static_cast<std::int32_t>(parsed.address);
     if (!plain_address) {

@@ -50,6 +50,8 @@ class HexDumpCheck final : public TextCheck {
 
     void OnSkipped(const ParsedLine& line);
     void OnStored(const ParsedLine& line);
+    // What a stored line other than the dump writer's own within the image is found to be.
+    [[gnu::noinline]] void JudgeStored(const ParsedLine& line);
     // The shape of the whole line, once it has ended; a long one (the whole shown start) has
     // been taken into shape_ as it came.
     const DumpLineShape& Shape(std::string_view shown);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "formats/hex_codec.h"
+#include "formats/hex_dump/whole_line.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {
@@ -43,8 +44,27 @@ HexDumpReader::HexDumpReader(std::span<std::uint8_t, kMemoryImageSize> image) : 
 
 bool HexDumpReader::Take(std::string_view piece) {
     if (observer_ == nullptr) return Sift(piece);
+    if (shown_size_ == 0 && TakeWriterLine(piece)) [[likely]]
+        return true;
+    writer_line_ = false;  // a second piece: the line was not whole after all
     if (sift_wants_) sift_wants_ = Sift(piece);
     return KeepShown(piece);
+}
+
+bool HexDumpReader::TakeWriterLine(std::string_view piece) {
+    std::uint32_t address = 0;
+    if (piece.size() >= LineObserver::kShownChars ||
+        !DecodeWriterLine(piece, address, bytes_.data()))
+        return false;
+    // The state sifting the piece would leave, the pairs taken from the writer's places.
+    std::memcpy(shown_.data(), piece.data(), piece.size());
+    shown_size_ = piece.size();
+    address_bits_ = address;
+    has_address_ = true;
+    part_ = Part::kDecoded;
+    sift_wants_ = false;
+    writer_line_ = true;
+    return true;
 }
 
 bool HexDumpReader::KeepShown(std::string_view piece) {
@@ -153,7 +173,31 @@ void HexDumpReader::DecodeSifted(std::size_t count) {
         bytes_[k] = static_cast<std::uint8_t>(sifted_[2 * k] * 16 + sifted_[2 * k + 1]);
 }
 
+void HexDumpReader::StartLine() {
+    part_ = Part::kAddress;
+    address_bits_ = 0;
+    has_address_ = false;
+    sifted_count_ = 0;
+    sift_wants_ = true;
+    shown_size_ = 0;
+    writer_line_ = false;
+}
+
+bool HexDumpReader::FinishWriterLine() {
+    const auto address = static_cast<std::int32_t>(address_bits_);
+    if (address < 0 || address > kImageEnd - kLineBytes) return false;
+    ++lines_;
+    std::memcpy(image_.data() + address, bytes_.data(), kLineBytes);
+    extent_ = std::max(extent_, std::int64_t{address} + kLineBytes);
+    const std::string_view shown(shown_.data(), shown_size_);
+    StartLine();
+    Tell(ParsedLine::As::kData, shown, true, true, address, true);
+    return true;
+}
+
 void HexDumpReader::FinishLine() {
+    if (writer_line_ && FinishWriterLine()) [[likely]]
+        return;
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;
@@ -161,12 +205,8 @@ void HexDumpReader::FinishLine() {
     const std::size_t count = sifted_count_;
     const bool has_colon = part_ != Part::kAddress;
     const std::string_view shown(shown_.data(), shown_size_);
-    part_ = Part::kAddress;
-    address_bits_ = 0;
-    has_address_ = false;
-    sifted_count_ = 0;
-    sift_wants_ = true;
-    shown_size_ = 0;
+    const bool writer_line = writer_line_;
+    StartLine();
     if (!has_bytes) {
         if (observer_ != nullptr) Tell(ParsedLine::As::kSkipped, shown, has_colon);
         return;
@@ -177,16 +217,17 @@ void HexDumpReader::FinishLine() {
 
     if (!decoded) DecodeSifted(count);
     if (address >= 0) {
-        std::copy(bytes_.begin(), bytes_.end(), image_.data() + address);
+        std::memcpy(image_.data() + address, bytes_.data(), kLineBytes);
     } else if (address > -kLineBytes) {  // the bytes that would fall below offset 0 are dropped
         std::copy(bytes_.begin() - address, bytes_.end(), image_.data());
     }
     extent_ = std::max(extent_, end);
-    if (observer_ != nullptr) Tell(ParsedLine::As::kData, shown, true, decoded, address);
+    if (observer_ != nullptr)
+        Tell(ParsedLine::As::kData, shown, true, decoded, address, writer_line);
 }
 
 void HexDumpReader::Tell(ParsedLine::As as, std::string_view shown, bool has_colon, bool pairs_read,
-                         std::int32_t address) {
+                         std::int32_t address, bool writer_line) {
     const bool data = as == ParsedLine::As::kData;
     const ParsedLine parsed{
         lines_,
@@ -197,7 +238,9 @@ void HexDumpReader::Tell(ParsedLine::As as, std::string_view shown, bool has_col
         has_colon,
         pairs_read,
         address,
-        data ? std::span<const std::uint8_t>(bytes_) : std::span<const std::uint8_t>()};
+        data ? std::span<const std::uint8_t>(bytes_) : std::span<const std::uint8_t>(),
+        false,
+        writer_line};
     observer_->OnLine(parsed);
 }
 

@@ -23,7 +23,9 @@ namespace binquelm {
 // of any length costs no memory: only the last eight address digits count, as addresses wrap at
 // 32 bits, and the sifting stops after the 32 characters of the bytes. Under an observer the line
 // is taken whole: its first LineObserver::kShownChars characters are kept to show the observer,
-// and what follows goes to the observer's LineRest as it comes.
+// and what follows goes to the observer's LineRest as it comes. There the common line, the dump
+// writer's own, comes in one piece: it is read at once, and told to the observer as such unless
+// more of the line follows.
 class HexDumpReader final : public LineSink {
   public:
     // Fills the whole image with 0xFF.
@@ -56,11 +58,18 @@ class HexDumpReader final : public LineSink {
 
     bool Sift(std::string_view piece);
     bool TakeWriterLayout(const char* from, const char* to);
+    // The line's first piece, if it is the dump writer's line whole and shorter than what is shown.
+    bool TakeWriterLine(std::string_view piece);
     bool SiftBytes(const char* from, const char* to);
+    // Leaves the line's state for the next line's start.
+    void StartLine();
+    // Finishes a line taken by TakeWriterLine that lies within the image, without the branches
+    // of lines read otherwise; false, leaving it to them, for any other.
+    bool FinishWriterLine();
     void DecodeSifted(std::size_t count);
     // Tells the observer what the line just finished was read as.
     void Tell(ParsedLine::As as, std::string_view shown, bool has_colon, bool pairs_read = false,
-              std::int32_t address = 0);
+              std::int32_t address = 0, bool writer_line = false);
     // Keeps the line's start for the observer; returns whether the observer wants more of it.
     bool KeepShown(std::string_view piece);
     // The line goes on past its kept start. Out of line, as few lines are long (callgrind of
@@ -80,6 +89,7 @@ class HexDumpReader final : public LineSink {
     std::array<std::int8_t, kSiftedChars> sifted_{};  // digit values; -1 for a colon
     std::array<std::uint8_t, hex_dump::kLineBytes> bytes_{};
     bool sift_wants_ = true;
+    bool writer_line_ = false;  // taken whole by TakeWriterLine, in one piece so far
     // What the observer is shown of the line being read, and whether its LineRest wants more.
     std::array<char, LineObserver::kShownChars> shown_;
     std::size_t shown_size_ = 0;
