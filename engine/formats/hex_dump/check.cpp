@@ -1,9 +1,5 @@
 #include "formats/hex_dump/check.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,6 +7,7 @@
 #include "check/finding_texts.h"
 #include "check/sniffing.h"
 #include "formats/hex_codec.h"
+#include "formats/hex_dump/whole_line.h"
 
 namespace binquelm {
 
@@ -38,78 +35,11 @@ struct ByteColumn {
     std::uint64_t extra = 0;  // bytes after the sixteenth, which the read never takes
 };
 
-// The dump writer's layout, looked at in its places: two blanks, sixteen pairs each followed by a
-// blank or hyphen, and no seventeenth byte after them.
-
-// Nothing after the sixteenth pair that reads as a seventeenth byte: a separator and a digit.
-bool EndsAfterSixteen(std::string_view after_colon) {
-    return after_colon.size() < kPairsEndAfterColon + 2 ||
-           (after_colon[kPairsEndAfterColon] != ' ' && after_colon[kPairsEndAfterColon] != '-') ||
-           !IsHexDigit(after_colon[kPairsEndAfterColon + 1]);
-}
-
-bool IsWriterColumnOnePairAtATime(std::string_view after_colon) {
-    if (after_colon.size() < kPairsEndAfterColon || after_colon[0] != ' ' || after_colon[1] != ' ')
-        return false;
-    int digits = 0;
-    for (std::size_t at = kPairsAfterColon; at < kPairsEndAfterColon; at += kPairStride) {
-        digits |= HexDigitValue(after_colon[at]) | HexDigitValue(after_colon[at + 1]);
-        if (at + 2 < kPairsEndAfterColon && after_colon[at + 2] != ' ' &&
-            after_colon[at + 2] != '-')
-            return false;
-    }
-    return digits >= 0 && EndsAfterSixteen(after_colon);
-}
-
-// pairs_read: the reader took the sixteen pairs from the writer's places, so they are digits
-// and only the separators between them are left to look at: sixteen places at a time
-// (callgrind of dump-to-bin with a check: bench/NOTES.md).
-bool IsWriterColumn(std::string_view after_colon, bool pairs_read) {
-#if defined(__SSE2__)
-    if (!pairs_read) return IsWriterColumnOnePairAtATime(after_colon);
-    constexpr std::size_t kBlock = 16, kBlocks = 3;
-    static_assert(kBlock * kBlocks < kPairsEndAfterColon);  // what follows is a pair's digits
-    if (after_colon.size() < kPairsEndAfterColon) return false;
-    using Lanes = std::array<std::uint8_t, kBlock * kBlocks>;
-    struct Places {
-        alignas(16) Lanes digit{};   // a pair's digit: already known
-        alignas(16) Lanes hyphen{};  // between pairs: a blank or a hyphen
-    };
-    static constexpr Places kPlaces = [] {
-        Places places;
-        for (std::size_t at = kPairsAfterColon; at < kBlock * kBlocks; ++at) {
-            const bool between = (at - kPairsAfterColon) % kPairStride == kPairStride - 1;
-            (between ? places.hyphen : places.digit)[at] = 0xFF;
-        }
-        return places;
-    }();
-    __m128i fits = _mm_set1_epi8(-1);
-    for (std::size_t block = 0; block < kBlocks; ++block) {
-        const auto lanes = [&](const Lanes& places) {
-            return _mm_load_si128(reinterpret_cast<const __m128i*>(places.data() + block * kBlock));
-        };
-        const __m128i c =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(after_colon.data() + block * kBlock));
-        const __m128i hyphen =
-            _mm_and_si128(lanes(kPlaces.hyphen), _mm_cmpeq_epi8(c, _mm_set1_epi8('-')));
-        fits = _mm_and_si128(fits, _mm_or_si128(_mm_or_si128(lanes(kPlaces.digit), hyphen),
-                                                _mm_cmpeq_epi8(c, _mm_set1_epi8(' '))));
-    }
-    return _mm_movemask_epi8(fits) == 0xFFFF && EndsAfterSixteen(after_colon);
-#else
-    static_cast<void>(pairs_read);
-    return IsWriterColumnOnePairAtATime(after_colon);
-#endif
-}
-
-// The common address: up to eight digits with nothing around them, a plain address at a glance
-// (callgrind of dump-to-bin with a check: bench/NOTES.md).
-bool IsBareAddress(std::string_view text) {
-    if (text.empty() || text.size() > 8) return false;
-    int digits = 0;
-    for (char c : text)
-        digits |= HexDigitValue(c);
-    return digits >= 0;
+// The dump writer's own line, which the reader did not find so when it came in pieces.
+bool IsWriterLine(std::string_view shown) {
+    std::uint32_t address = 0;
+    std::uint8_t bytes[kLineBytes];
+    return shown.size() < LineObserver::kShownChars && DecodeWriterLine(shown, address, bytes);
 }
 
 }  // namespace
@@ -165,19 +95,14 @@ void HexDumpCheck::OnStored(const ParsedLine& parsed) {
 }
 
 void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
-    // The dump writer's own lines at a glance, as the reader found them or else here; any other
-    // by the shape of the whole line.
+    // The dump writer's own lines, as the reader found them or else here, hold what they show;
+    // any other is judged by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
-    if (!parsed.writer_line) {
-        const std::string_view line = parsed.text;
-        const std::size_t colon = line.find(kColon);
-        if (line.size() == LineObserver::kShownChars || !IsBareAddress(line.substr(0, colon)) ||
-            !IsWriterColumn(line.substr(colon + 1), parsed.pairs_read)) {
-            const DumpLineShape& shape = Shape(line);
-            plain_address = shape.plain_address();
-            column = {shape.held(), shape.extra()};
-        }
+    if (!parsed.writer_line && !IsWriterLine(parsed.text)) {
+        const DumpLineShape& shape = Shape(parsed.text);
+        plain_address = shape.plain_address();
+        column = {shape.held(), shape.extra()};
     }
     const auto address = static_cast<std::int32_t>(parsed.address);
     if (!plain_address) {

@@ -183,21 +183,7 @@ void HexDumpReader::StartLine() {
     writer_line_ = false;
 }
 
-bool HexDumpReader::FinishWriterLine() {
-    const auto address = static_cast<std::int32_t>(address_bits_);
-    if (address < 0 || address > kImageEnd - kLineBytes) return false;
-    ++lines_;
-    std::memcpy(image_.data() + address, bytes_.data(), kLineBytes);
-    extent_ = std::max(extent_, std::int64_t{address} + kLineBytes);
-    const std::string_view shown(shown_.data(), shown_size_);
-    StartLine();
-    Tell(ParsedLine::As::kData, shown, true, true, address, true);
-    return true;
-}
-
 void HexDumpReader::FinishLine() {
-    if (writer_line_ && FinishWriterLine()) [[likely]]
-        return;
     ++lines_;
     const bool has_bytes = part_ != Part::kAddress && has_address_;
     const bool decoded = part_ == Part::kDecoded;

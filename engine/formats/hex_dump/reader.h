@@ -63,9 +63,6 @@ class HexDumpReader final : public LineSink {
     bool SiftBytes(const char* from, const char* to);
     // Leaves the line's state for the next line's start.
     void StartLine();
-    // Finishes a line taken by TakeWriterLine that lies within the image, without the branches
-    // of lines read otherwise; false, leaving it to them, for any other.
-    bool FinishWriterLine();
     void DecodeSifted(std::size_t count);
     // Tells the observer what the line just finished was read as.
     void Tell(ParsedLine::As as, std::string_view shown, bool has_colon, bool pairs_read = false,
