@@ -114,13 +114,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 5: a type 05 record has count 04; this one has 02"}},
         FaultCase{"DifferentValuesAtOneAddress",
                   ":020010001122BB\n:0100110033BB\n:0100110022CC\n:00000001FF\n",
-                  {"line 2: line 2 stores 33 at 0x00000011, where line 1 stored 22"}},
+                  {"line 2: stores 33 at 0x00000011, where line 1 stored 22"}},
         FaultCase{"MissingEndOfFile",
                   ":0100000041BE\n",
-                  {"warning: the file has no end-of-file record (type 01)"}},
+                  {"line 1: the file ends here, without an end-of-file record (type 01): it may "
+                   "be cut short"}},
         FaultCase{"LinesAfterEndOfFile",
-                  ":00000001FF\n\n:0100000041BE\n:zz\n",
-                  {"warning: line 3: the lines after the end-of-file record are not read"}},
+                  ":0100000041BE\n:00000001FF\n\n:0100010042BC\n:zz\n",
+                  {"line 4: a record after the end-of-file record (type 01) of line 2: two files "
+                   "joined into one, or one written over a longer one?",
+                   "line 5: 'z' at column 2 is not a hex digit"}},
+        FaultCase{"NoData", ":00000001FF\n", {"the file holds no data"}},
+        FaultCase{"EmptyFile", "", {"the file holds no data"}},
+        FaultCase{"AByteOrderMark",
+                  "\xEF\xBB\xBF:0100000041BE\n:00000001FF\n",
+                  {"line 1: the file starts with a UTF-8 byte-order mark (EF BB BF), which no "
+                   "Intel HEX reader expects; save the file without one"}},
+        FaultCase{"PaddingAfterTheEnd",
+                  ":0100000041BE\r\n:00000001FF\r\n" + std::string(300, '\xFF'),
+                  {"warning: line 3: what follows the end-of-file record (type 01) is padding "
+                   "(NUL, 0xFF or blank bytes), which is not read"}},
+        FaultCase{"PaddingOnTheEndRecordsLine",
+                  ":0100000041BE\n:00000001FF" + std::string(20, '\0'),
+                  {"warning: line 2: what follows the end-of-file record (type 01) is padding "
+                   "(NUL, 0xFF or blank bytes), which is not read"}},
+        FaultCase{"PaddingBeforeTheEnd",
+                  ":0100000041BE\n" + std::string(8, '\xFF') + "\n:00000001FF\n",
+                  {"line 2: the line does not start with ':'"}},
+        FaultCase{"AnOddLastDigitThatIsNoDigit",
+                  ":0100000041BEG\n:00000001FF\n",
+                  {"line 1: 'G' at column 14 is not a hex digit"}},
         FaultCase{"EveryFaultIsListed",
                   ":0100000041BF\n:0100000G41BE\n:00000001FF\n",
                   {"line 1: the checksum is BF; the right one is BE",
@@ -138,22 +161,51 @@ TEST(IntelHexReader, SameValueTwiceIsFine) {
     EXPECT_EQ(report.data_bytes, 1u);
 }
 
-TEST(IntelHexReader, SegmentOffsetsWrapAtSixtyFourKiBWithAWarning) {
-    // Segment 0x1000 (base 0x10000); four bytes at offset FFFE: two at the end, two at the start.
-    const LoadReport report = Load(":020000021000EC\n:04FFFE0001020304F5\n:00000001FF\n");
-    EXPECT_EQ(FaultLines(report),
-              std::vector<std::string>{"warning: line 2: the record runs past the end of its "
-                                       "64 KiB segment at 0x0001FFFF and wraps to its start at "
-                                       "0x00010000"});
-    EXPECT_FALSE(report.HasErrors());
-    EXPECT_EQ(ImageBytes(0x1FFFE, 2), BytesOf({1, 2}));
-    EXPECT_EQ(ImageBytes(0x10000, 2), BytesOf({3, 4}));
-}
-
-TEST(IntelHexReader, LinearOffsetsRunOn) {
-    const LoadReport report = Load(":020000040001F9\n:04FFFE0001020304F5\n:00000001FF\n");
-    EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
-    EXPECT_EQ(ImageBytes(0x1FFFE, 4), BytesOf({1, 2, 3, 4}));
+TEST(IntelHexReader, RecordsAtTheSixtyFourKiBBoundaryLandWherePeersPutThem) {
+    // Before any address record and under a linear base, offsets run on past 0xFFFF, as objcopy
+    // and srec_cat read them; under a segment base (02) they wrap within the segment, as the
+    // record type defines and srec_cat reads them (objcopy runs on), with a warning.
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint64_t first;
+        Bytes bytes;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"ending exactly at 0xFFFF, no address record",
+         ":04FFFC0001020304F7\n",
+         0xFFFC,
+         BytesOf({1, 2, 3, 4, 0xFF}),
+         {}},
+        {"crossing 0xFFFF, no address record",
+         ":04FFFE0001020304F5\n",
+         0xFFFE,
+         BytesOf({1, 2, 3, 4}),
+         {}},
+        {"crossing under a linear base",
+         ":020000040001F9\n:04FFFE0001020304F5\n",
+         0x1FFFE,
+         BytesOf({1, 2, 3, 4}),
+         {}},
+        {"ending exactly at a segment's end",
+         ":020000021000EC\n:02FFFE000102FE\n",
+         0x1FFFE,
+         BytesOf({1, 2, 0xFF}),
+         {}},
+        {"crossing a segment's end",
+         ":020000021000EC\n:04FFFE0001020304F5\n",
+         0x1FFFE,
+         BytesOf({1, 2}),
+         {"warning: line 2: the record runs past the end of its 64 KiB segment at 0x0001FFFF "
+          "and wraps to its start at 0x00010000"}},
+    };
+    for (const auto& c : cases) {
+        const LoadReport report = Load(c.text + ":00000001FF\n");
+        EXPECT_EQ(FaultLines(report), c.faults) << c.name;
+        EXPECT_EQ(ImageBytes(c.first, c.bytes.size()), c.bytes) << c.name;
+    }
+    EXPECT_EQ(ImageBytes(0x10000, 2),
+              BytesOf({3, 4}));  // the wrapped bytes of the last case, at the segment's start
 }
 
 TEST(IntelHexReader, PlacesAtAddressMinusBaseAndCountsWhatLiesOutside) {
@@ -171,9 +223,9 @@ TEST(IntelHexReader, PlacesAtAddressMinusBaseAndCountsWhatLiesOutside) {
     EXPECT_EQ(report.data_bytes, 4u);
 }
 
-TEST(IntelHexReader, ScatteredRangesStayBoundedInNumber) {
-    // 5000 single bytes two addresses apart: the ranges are joined past a few thousand, the
-    // bytes still counted one by one.
+TEST(IntelHexReader, ScatteredRangesAreEachListedAndCounted) {
+    // 5000 single bytes two addresses apart, then the 5000 between them out of order: the ranges
+    // and the data bytes are what the image holds, however many.
     std::string text = ":020000040800F2\n";
     for (int i = 0; i < 5000; ++i) {
         const int offset = 2 * i;
@@ -182,12 +234,25 @@ TEST(IntelHexReader, ScatteredRangesStayBoundedInNumber) {
         std::snprintf(line, sizeof line, ":01%04X005A%02X\n", offset, (0x100 - sum) & 0xFF);
         text += line;
     }
-    const LoadReport report = Load(text + ":00000001FF\n");
+    LoadReport report = Load(text + ":00000001FF\n");
     EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
     EXPECT_EQ(report.data_bytes, 5000u);
-    EXPECT_LE(report.ranges.size(), 4096u);
+    EXPECT_EQ(report.ranges.size(), 5000u);
     EXPECT_EQ(report.ranges.front().first, 0x08000000u);
     EXPECT_EQ(report.ranges.back().last, 0x08000000u + 9998);
+    for (int i = 0; i < 5000; ++i) {
+        const int offset = 2 * (4999 - i) + 1;
+        const int sum = 1 + (offset >> 8) + (offset & 0xFF) + 0x5B;
+        char line[32];
+        std::snprintf(line, sizeof line, ":01%04X005B%02X\n", offset, (0x100 - sum) & 0xFF);
+        text += line;
+    }
+    report = Load(text + ":00000001FF\n");
+    EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
+    EXPECT_EQ(report.data_bytes, 10000u);
+    EXPECT_EQ(
+        Ranges(report),
+        (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0x08000000, 0x08000000 + 9999}}));
 }
 
 TEST(IntelHexReader, FaultsPastTenThousandAreCountedNotListed) {

@@ -46,8 +46,8 @@ TEST(SRecordReader, StartAddressesOfEveryWidth) {
     EXPECT_EQ(Load("S70508000131C0\n").start_text, "0x08000131");
 }
 
-TEST(SRecordReader, AcceptsLowerCaseCrLfBlanksAndNoStartRecord) {
-    const LoadReport report = Load("\r\n  \n\ns10500100102e7 \t\r\nS604000001FA\r\n");
+TEST(SRecordReader, AcceptsLowerCaseCrLfAndBlanks) {
+    const LoadReport report = Load("\r\n  \n\ns10500100102e7 \t\r\nS604000001FA\r\ns9030000fc\r\n");
     EXPECT_EQ(FaultLines(report), std::vector<std::string>{});
     EXPECT_EQ(ImageBytes(0x10, 2), BytesOf({1, 2}));
 }
@@ -71,42 +71,65 @@ TEST_P(SRecordFaults, AreListedWithTheirLines) {
 INSTANTIATE_TEST_SUITE_P(
     Records, SRecordFaults,
     ::testing::Values(
-        FaultCase{
-            "BadChecksum", "S10500100102E8\n", {"line 1: the checksum is E8; the right one is E7"}},
+        FaultCase{"BadChecksum",
+                  "S10500100102E8\nS9030000FC\n",
+                  {"line 1: the checksum is E8; the right one is E7"}},
         FaultCase{"CutShort",
-                  "S105001001\nS1\nS\n",
+                  "S105001001\nS1\nS\nS9030000FC\n",
                   {"line 1: the record is cut short: its count 05 needs 12 hex digits, it has 8",
                    "line 2: the record is cut short: it has 0 hex digits, not even a count",
                    "line 3: the record is cut short: it has no type"}},
         FaultCase{"LongerThanItsCount",
-                  "S10500100102E7E7\n",
+                  "S10500100102E7E7\nS9030000FC\n",
                   {"line 1: the record is longer than its count: its count 05 needs 12 hex "
                    "digits, it has 14"}},
-        FaultCase{
-            "NonHexCharacter", "S105001001O2E7\n", {"line 1: 'O' at column 11 is not a hex digit"}},
+        FaultCase{"NonHexCharacter",
+                  "S105001001O2E7\nS9030000FC\n",
+                  {"line 1: 'O' at column 11 is not a hex digit"}},
         FaultCase{"MissingS",
-                  ":10500100102E7\n 10500100102E7\n",
+                  ":10500100102E7\n 10500100102E7\nS9030000FC\n",
                   {"line 1: the line does not start with 'S'",
                    "line 2: the line does not start with 'S'"}},
         FaultCase{
             "UnknownTypes",
-            "S4030000FC\nSX030000FC\n",
+            "S4030000FC\nSX030000FC\nS9030000FC\n",
             {"line 1: the record type '4' is unknown", "line 2: the record type 'X' is unknown"}},
         FaultCase{"WrongCounts",
-                  "S10200FD\nS904000041BA\nS504000001FA\n",
+                  "S10200FD\nS904000041BA\nS504000001FA\nS9030000FC\n",
                   {"line 1: an S1 record has count at least 03; this one has 02",
                    "line 2: an S9 record has count 03; this one has 04",
                    "line 3: an S5 record has count 03; this one has 04"}},
         FaultCase{"CountRecordThatDoesNotMatch",
-                  "S10500100102E7\nS5030002FA\nS5030001FB\n",
+                  "S10500100102E7\nS5030002FA\nS5030001FB\nS9030000FC\n",
                   {"line 2: the count record says 2 data records; 1 come before it"}},
         FaultCase{"DifferentValuesAtOneAddress",
-                  "S104001041AA\nS104001041AA\nS104001042A9\n",
-                  {"line 3: line 3 stores 42 at 0x00000010, where line 1 stored 41"}}));
+                  "S104001041AA\nS104001041AA\nS104001042A9\nS9030000FC\n",
+                  {"line 3: stores 42 at 0x00000010, where line 1 stored 41"}},
+        FaultCase{"NoTerminationRecord",
+                  "S10500100102E7\nS5030001FB\n",
+                  {"line 2: the file ends here, without a termination record (S7, S8 or S9): it "
+                   "may be cut short"}},
+        FaultCase{"RecordsAfterTheTerminationRecord",
+                  "S10500100102E7\nS9030000FC\nS10500200102D7\nS9030000FC\n",
+                  {"line 3: a record after the termination record (S7, S8 or S9) of line 2: two "
+                   "files joined into one, or one written over a longer one?"}},
+        FaultCase{"NoData", "S00600004844521B\nS9030000FC\n", {"the file holds no data"}},
+        FaultCase{"AByteOrderMark",
+                  "\xEF\xBB\xBFS10500100102E7\nS9030000FC\n",
+                  {"line 1: the file starts with a UTF-8 byte-order mark (EF BB BF), which no "
+                   "S-record reader expects; save the file without one"}},
+        FaultCase{
+            "PaddingAfterTheEnd",
+            "S10500100102E7\nS9030000FC" + std::string(40, '\xFF') + "\n" + std::string(100, '\0'),
+            {"warning: line 2: what follows the termination record (S7, S8 or S9) is "
+             "padding (NUL, 0xFF or blank bytes), which is not read"}},
+        FaultCase{"PaddingBeforeTheEnd",
+                  "S10500100102E7" + std::string(2, '\0') + "\nS9030000FC\n",
+                  {"line 1: the byte 0x00 at column 15 is not a hex digit"}}));
 
 TEST(SRecordReader, PlacesAtAddressMinusBaseAndCountsWhatLiesOutside) {
     // Four bytes from 0x081FFFFF: the first is the image's last byte, three lie past it.
-    const LoadReport report = Load("S309081FFFFF1122334427\n", 0x08000000);
+    const LoadReport report = Load("S309081FFFFF1122334427\nS70500000000FA\n", 0x08000000);
     EXPECT_FALSE(report.HasErrors());
     EXPECT_TRUE(report.outside_image);
     EXPECT_EQ(ImageBytes(0x1FFFFF, 1), BytesOf({0x11}));

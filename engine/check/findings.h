@@ -55,6 +55,7 @@ class Findings {
     void ReplaceAll(const Kind& kind, std::uint64_t line, std::string text);
 
     bool empty() const { return groups_.empty(); }
+    bool list_all() const { return list_all_; }
     std::uint64_t total() const;
     const std::vector<Group>& groups() const { return groups_; }
     // The kept findings in the order of their lines (the file as a whole first).

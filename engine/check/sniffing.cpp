@@ -147,6 +147,50 @@ ContentKind KindOfMostLines(std::string_view head) {
     }
 }
 
+// What a file padded to a sector, or read back from flash, holds after its last line.
+bool IsPadding(char c) {
+    return c == '\0' || c == '\xFF' || c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
+           c == '\x1A';
+}
+
+// The text before trailing padding that holds NUL or 0xFF bytes; the whole head otherwise.
+std::string_view WithoutPadding(std::string_view head) {
+    std::size_t end = head.size();
+    bool erased = false;
+    while (end > 0 && IsPadding(head[end - 1])) {
+        erased = erased || head[end - 1] == '\0' || head[end - 1] == '\xFF';
+        --end;
+    }
+    return erased ? head.substr(0, end) : head;
+}
+
+std::uint32_t PairAt(std::string_view line, std::size_t at) {
+    const auto digit = [&](std::size_t i) {
+        const char c = line[i];
+        return static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
+    return digit(at) * 16 + digit(at + 1);
+}
+
+// Whether a ":" line is a record only standard Intel HEX holds, never Quelm hex: types 02, 03 and
+// 05, a count above 16, an extended linear address above 00FF.
+bool OnlyStandardIntelHexHas(std::string_view line) {
+    if (line.size() < 11 || line[0] != ':' || CountWhile(line, 1, IsHex) < 10) return false;
+    const std::uint32_t count = PairAt(line, 1), type = PairAt(line, 7);
+    if (count > 16 || type == 0x02 || type == 0x03 || type == 0x05) return true;
+    return type == 0x04 && count == 2 && CountWhile(line, 9, IsHex) >= 4 && PairAt(line, 9) != 0;
+}
+
+bool ShowsStandardIntelHex(std::string_view head) {
+    for (std::size_t at = 0; at < head.size();) {
+        std::size_t end = head.find('\n', at);
+        if (end == std::string_view::npos) end = head.size();
+        if (OnlyStandardIntelHexHas(head.substr(at, end - at))) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 Sniff SniffContent(std::string_view head) {
@@ -163,6 +207,18 @@ Sniff SniffContent(std::string_view head) {
     if (head.starts_with(kUtf8Bom)) {
         sniff.utf8_bom = true;
         head.remove_prefix(kUtf8Bom.size());
+    }
+    // Records followed by the padding of a sector or a flash read-back are still records.
+    if (const std::string_view text = WithoutPadding(head); text.size() < head.size()) {
+        const ContentKind kind = KindOfMostLines(text);
+        if ((kind == ContentKind::kQuelmHex || kind == ContentKind::kSRecord) &&
+            !LooksBinary(text)) {
+            sniff.kind = kind == ContentKind::kQuelmHex && ShowsStandardIntelHex(text)
+                             ? ContentKind::kIntelHex
+                             : kind;
+            sniff.padded = true;
+            return sniff;
+        }
     }
     if (LooksBinary(head)) {
         sniff.kind = ContentKind::kBinary;
@@ -183,6 +239,8 @@ Sniff SniffContent(std::string_view head) {
     }
 
     sniff.kind = KindOfMostLines(head);
+    if (sniff.kind == ContentKind::kQuelmHex && ShowsStandardIntelHex(head))
+        sniff.kind = ContentKind::kIntelHex;
     // A dump's character column copies every byte from 0x20 up, the 0xFF of erased flash among
     // them; other text with many is a binary file.
     if (sniff.kind != ContentKind::kHexDump && ErasedBytesAbound(head))

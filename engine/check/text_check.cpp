@@ -37,8 +37,9 @@ void TextCheck::Finish(std::size_t output_length) {
     if (watch_.findings.empty()) return;
     const Sniff sniff = SniffContent(head_);
     // Text of no kind keeps its line findings.
-    if (sniff.kind == own_.kind || sniff.kind == ContentKind::kEmpty ||
-        sniff.kind == ContentKind::kOtherText) {
+    // A ":" text of either dialect is what the Quelm hex check reads.
+    const bool own = sniff.kind == own_.kind || (IsColonText(own_.kind) && IsColonText(sniff.kind));
+    if (own || sniff.kind == ContentKind::kEmpty || sniff.kind == ContentKind::kOtherText) {
         FinishOwnKind(sniff);
         return;
     }

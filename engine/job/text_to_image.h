@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -76,6 +77,9 @@ void ReadTextIntoImage(const ConversionJob& job) {
     }
     const std::size_t output_length = Text::OutputLength(reader);
     watch.output_length = output_length;
+    watch.extent = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(reader.extent()), 0,
+                                 static_cast<std::int64_t>(kMemoryImageSize)));
     watch.lines = reader.lines();
     check.Finish(output_length);
     if (!files.CreateAfterRead()) return;

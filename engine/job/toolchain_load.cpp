@@ -10,14 +10,6 @@ namespace binquelm {
 
 namespace {
 
-// quelm-to-bin's padding, so that to-bin of any input writes the sizes a programmer expects.
-std::size_t PaddedLength(std::uint64_t extent) {
-    for (std::size_t size : QuelmHexReader::kStandardSizes) {
-        if (extent < size) return size;
-    }
-    return kMemoryImageSize;
-}
-
 LoadReport Read(StartedInput& input, ContentKind kind, std::uint64_t base) {
     const auto image = MemoryImage();
     if (kind == ContentKind::kElf) {
@@ -53,7 +45,7 @@ std::string ElfOnStreamText() {
 ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base) {
     ToolchainLoad load;
     static_cast<LoadReport&>(load) = Read(input, kind, base);
-    load.output_length = PaddedLength(load.extent);
+    load.output_length = SmallestStandardSize(load.extent);
     if (load.outside_image) load.outside_image_text = OutsideImageText(load);
     return load;
 }

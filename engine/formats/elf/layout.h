@@ -34,16 +34,31 @@ inline constexpr std::uint8_t kBigEndian = 2;
 
 inline constexpr std::uint16_t kTypeRelocatable = 1;  // ET_REL: an object file, not linked
 inline constexpr std::uint32_t kLoadSegment = 1;      // PT_LOAD
-inline constexpr std::uint32_t kNullSection = 0;      // SHT_NULL
-inline constexpr std::uint32_t kNoBitsSection = 8;    // SHT_NOBITS: .bss, no bytes in the file
-inline constexpr std::uint64_t kAllocFlag = 0x2;      // SHF_ALLOC: occupies memory on the target
+// A program for an operating system: linked against shared libraries, started by a loader.
+inline constexpr std::uint32_t kDynamicSegment = 2;      // PT_DYNAMIC
+inline constexpr std::uint32_t kInterpreterSegment = 3;  // PT_INTERP
+inline constexpr std::uint32_t kNullSection = 0;         // SHT_NULL
+inline constexpr std::uint32_t kNoBitsSection = 8;       // SHT_NOBITS: .bss, no bytes in the file
+inline constexpr std::uint64_t kAllocFlag = 0x2;         // SHF_ALLOC: occupies memory on the target
 // e_shnum 0 with section headers present, e_shstrndx SHN_XINDEX, e_phnum PN_XNUM: the real
 // number is in section header 0 (sh_size, sh_link, sh_info).
 inline constexpr std::uint16_t kIndexInSectionZero = 0xFFFF;
 
+// e_machine, as info names it; others by their number.
+struct Machine {
+    std::uint16_t number;
+    const char* name;
+};
+inline constexpr Machine kMachines[] = {
+    {2, "SPARC"},    {3, "x86"},       {8, "MIPS"},     {20, "PowerPC"},    {21, "PowerPC64"},
+    {40, "ARM"},     {42, "SuperH"},   {62, "x86-64"},  {83, "AVR"},        {94, "Xtensa"},
+    {105, "MSP430"}, {183, "AArch64"}, {243, "RISC-V"}, {258, "LoongArch"},
+};
+
 struct Layout {
     std::size_t header_size;
-    Field e_type, e_entry, e_phoff, e_shoff, e_phentsize, e_phnum, e_shentsize, e_shnum, e_shstrndx;
+    Field e_type, e_machine, e_entry, e_phoff, e_shoff, e_phentsize, e_phnum, e_shentsize, e_shnum,
+        e_shstrndx;
     std::size_t program_header_size;
     Field p_type, p_offset, p_vaddr, p_paddr, p_filesz;
     std::size_t section_header_size;
@@ -53,6 +68,7 @@ struct Layout {
 inline constexpr Layout kElf32 = {
     52,
     {16, 2, "e_type"},
+    {18, 2, "e_machine"},
     {24, 4, "e_entry"},
     {28, 4, "e_phoff"},
     {32, 4, "e_shoff"},
@@ -81,6 +97,7 @@ inline constexpr Layout kElf32 = {
 inline constexpr Layout kElf64 = {
     64,
     {16, 2, "e_type"},
+    {18, 2, "e_machine"},
     {24, 8, "e_entry"},
     {32, 8, "e_phoff"},
     {40, 8, "e_shoff"},

@@ -44,17 +44,16 @@ struct Segment {
 
 class ElfReader {
   public:
-    ElfReader(NativeFile& file, std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image)
-        : file_(file),
-          loader_(base, image, report_, [this](std::uint64_t owner) { return OwnerName(owner); }) {}
+    explicit ElfReader(NativeFile& file)
+        : file_(file), loader_(report_, [this](std::uint64_t owner) { return OwnerName(owner); }) {}
 
-    LoadReport Read() {
+    LoadReport Read(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image) {
         try {
             ReadAll();
         } catch (const Refusal& refusal) {
             Fault(refusal.text);
         }
-        loader_.Finish();
+        loader_.Finish(base, image);
         return std::move(report_);
     }
 
@@ -93,10 +92,15 @@ class ElfReader {
         if (!size) throw Refusal{"an ELF file must be read at offsets, which a stream cannot be"};
         size_ = *size;
         std::array<std::uint8_t, 64> header{};
-        if (size_ >= kIdentSize) ReadBytes(0, header.data(), kIdentSize, "e_ident");
-        if (size_ < kIdentSize ||
+        const auto head = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kIdentSize));
+        ReadBytes(0, header.data(), head, "e_ident");
+        if (head < std::size(kMagic) ||
             !std::equal(std::begin(kMagic), std::end(kMagic), header.begin())) {
             throw Refusal{"e_ident: not an ELF file (it does not start with 7F 45 4C 46)"};
+        }
+        if (size_ < kIdentSize) {
+            throw Refusal{"e_ident is cut short: it needs " + std::to_string(kIdentSize) +
+                          " bytes, the file has " + std::to_string(size_)};
         }
         const std::uint8_t elf_class = header[kClassAt], data = header[kDataAt];
         if (elf_class != kClass32 && elf_class != kClass64) {
@@ -117,6 +121,7 @@ class ElfReader {
         ReadBytes(0, header.data(), layout_->header_size, "the ELF header");
         const Layout& l = *layout_;
         type_ = Value(header.data(), l.e_type);
+        report_.machine = MachineText(Value(header.data(), l.e_machine), elf_class, data);
         report_.start_address = Value(header.data(), l.e_entry);
         report_.start_text = AddressText(*report_.start_address);
 
@@ -164,7 +169,9 @@ class ElfReader {
             const Segment segment{Value(entry.data(), l.p_offset), Value(entry.data(), l.p_filesz),
                                   Value(entry.data(), l.p_vaddr), Value(entry.data(), l.p_paddr)};
             if (segment.paddr != 0) every_paddr_zero = false;
-            if (Value(entry.data(), l.p_type) != kLoadSegment) continue;
+            const std::uint64_t type = Value(entry.data(), l.p_type);
+            if (type == kInterpreterSegment || type == kDynamicSegment) ForAnOperatingSystem();
+            if (type != kLoadSegment) continue;
             if (segment.offset > size_ || segment.filesz > size_ - segment.offset) {
                 Fault(what + ": p_offset " + Hex(segment.offset) + " + p_filesz " +
                       Hex(segment.filesz) + " runs past the end of the file (" +
@@ -179,6 +186,26 @@ class ElfReader {
         if (every_paddr_zero)
             for (Segment& segment : segments_)
                 segment.paddr = segment.vaddr;
+    }
+
+    // Said once: the image of such a program is what a loader maps, not what a flash holds.
+    void ForAnOperatingSystem() {
+        if (for_an_operating_system_) return;
+        for_an_operating_system_ = true;
+        loader_.AddFault({0, "not firmware",
+                          "a program for an operating system (it names a dynamic loader or "
+                          "shared libraries), not a firmware image: its image is what the "
+                          "loader would map, not what a flash holds",
+                          true});
+    }
+
+    static std::string MachineText(std::uint64_t machine, std::uint8_t elf_class,
+                                   std::uint8_t data) {
+        std::string name = "machine " + std::to_string(machine);
+        for (const Machine& known : kMachines)
+            if (known.number == machine) name = known.name;
+        return name + (elf_class == kClass32 ? ", 32-bit" : ", 64-bit") +
+               (data == kBigEndian ? ", big-endian" : ", little-endian");
     }
 
     // A number too big for the ELF header, kept in section header 0.
@@ -315,6 +342,7 @@ class ElfReader {
     std::uint64_t names_offset_ = 0, names_size_ = 0;
     std::vector<std::string> names_;  // of the sections loaded, by owner - 1
     bool by_segments_ = false;
+    bool for_an_operating_system_ = false;
     std::uint64_t loaded_ = 0;
 };
 
@@ -322,7 +350,7 @@ class ElfReader {
 
 LoadReport ReadElf(NativeFile& file, std::uint64_t base,
                    std::span<std::uint8_t, kMemoryImageSize> image) {
-    return ElfReader(file, base, image).Read();
+    return ElfReader(file).Read(base, image);
 }
 
 }  // namespace binquelm

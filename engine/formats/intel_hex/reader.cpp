@@ -9,6 +9,7 @@
 #include "formats/load/address_text.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
+#include "formats/load/record_file_end.h"
 #include "formats/load/record_line.h"
 
 namespace binquelm {
@@ -19,22 +20,20 @@ using namespace intel_hex;
 
 class IntelHexReader {
   public:
-    IntelHexReader(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image)
-        : loader_(base, image, report_, RecordLineName) {}
+    IntelHexReader()
+        : loader_(report_, RecordLineName), end_(loader_, "an", "end-of-file record (type 01)") {}
 
-    LoadReport Read(TextInputFile& input) {
+    LoadReport Read(TextInputFile& input, std::uint64_t base,
+                    std::span<std::uint8_t, kMemoryImageSize> image) {
         RecordLineReader lines(input, 1);
         RecordLine line;
+        std::uint64_t last_line = 0;
         while (lines.Next(line)) {
-            if (ended_) {
-                Warn(line.number, "after end",
-                     "the lines after the end-of-file record are not read");
-                break;
-            }
-            ReadRecord(line);
+            last_line = line.number;
+            if (end_.Admit(line)) ReadRecord(line);
         }
-        if (!ended_) Warn(0, "no end", "the file has no end-of-file record (type 01)");
-        loader_.Finish();
+        end_.Finish(last_line);
+        loader_.Finish(base, image);
         return std::move(report_);
     }
 
@@ -47,14 +46,18 @@ class IntelHexReader {
     }
 
     void ReadRecord(const RecordLine& line) {
-        if (line.start[0] != kMark)
+        if (line.start[0] != kMark) {
+            if (auto fault = ByteOrderMarkFault(line, "Intel HEX"))
+                return loader_.AddFault(std::move(*fault));
             return Fault(line.number, "no colon", "the line does not start with ':'");
+        }
         if (auto fault = DecodeCountedRecord(line, 1, kFrameBytes, bytes_))
             return loader_.AddFault(std::move(*fault));
         const std::size_t count = bytes_[0];
         if (auto fault = ChecksumFault(line, bytes_, IntelHexChecksum(SumBeforeChecksum(bytes_))))
             return loader_.AddFault(std::move(*fault));
         const std::uint8_t type = bytes_[kTypeByte];
+        if (line.padded && type != kEndOfFile) return end_.PaddingInside(line);
         if (type > kStartLinearAddress) {
             return Fault(line.number, "unknown type",
                          "the record type " + ByteText(type) + " is unknown");
@@ -75,7 +78,7 @@ class IntelHexReader {
                 StoreData(line.number, offset, std::span(data, count));
                 break;
             case kEndOfFile:
-                ended_ = true;
+                end_.Ended(line);
                 break;
             case kExtendedSegmentAddress:
                 base_ = std::uint64_t{word(0)} * 16;
@@ -117,17 +120,21 @@ class IntelHexReader {
 
     LoadReport report_;
     ImageLoader loader_;
+    RecordFileEnd end_;
     std::span<const std::uint8_t> bytes_;
     std::uint64_t base_ = 0;
-    bool segmented_ = true;  // before any 02 or 04 record, offsets are those of segment 0
-    bool ended_ = false;
+    // Before any 02 or 04 record, offsets run on past 64 KiB, as objcopy and srec_cat read them.
+    bool segmented_ = false;
+    std::uint64_t ended_at_ = 0;      // the line of the end-of-file record
+    bool after_end_ = false;          // a record followed it
+    std::uint64_t padding_line_ = 0;  // the first line of padding after it
 };
 
 }  // namespace
 
 LoadReport ReadIntelHex(TextInputFile& input, std::uint64_t base,
                         std::span<std::uint8_t, kMemoryImageSize> image) {
-    return IntelHexReader(base, image).Read(input);
+    return IntelHexReader().Read(input, base, image);
 }
 
 }  // namespace binquelm

@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "image/address_image.h"
+
 namespace binquelm {
 
-// What a strict reader of a toolchain's file (Intel HEX, S-records, ELF) found, beside the bytes
-// it laid into the image. These readers place a byte stored at address A at image offset
-// A - base; a byte outside [base, base + 2 MiB) is counted in `ranges` but stored nowhere, and
-// makes the load refused by whoever asked for it.
+// What a strict reader of a toolchain's file (Intel HEX, S-records, ELF) found: every byte the file
+// stores at its own address, and the image cut from them at a base, where a byte stored at address
+// A lies at offset A - base. A byte outside [base, base + 2 MiB) is kept with the others but not
+// in the image, and makes the load refused by whoever asked for that image.
 
 // Addresses first to last, both included.
-struct LoadedRange {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-};
+using LoadedRange = ByteRange;
 
 // One fault of the file. `line` is the text line (1-based), or 0 for an ELF, whose faults name
 // the field instead. `text` is the whole sentence after "FILE: line N: " (or "FILE: "), e.g.
@@ -42,14 +41,16 @@ struct LoadedSection {
 };
 
 struct LoadReport {
+    AddressImage stored;              // every byte the file stores, at its address
     std::vector<LoadedRange> ranges;  // every address the file stores, merged, ascending
     std::uint64_t data_bytes = 0;     // distinct addresses stored
     std::uint64_t extent = 0;         // one past the highest image offset stored; 0 if none
     bool outside_image = false;       // some data lies outside [base, base + 2 MiB)
     // Intel HEX 03 (CS * 16 + IP) or 05, S7/S8/S9, the ELF entry point.
     std::optional<std::uint64_t> start_address;
-    std::string start_text;             // as info shows it: "0x08000131", "CS:IP 0000:0100"
-    std::optional<std::string> header;  // the S0 record's text
+    std::string start_text;              // as info shows it: "0x08000131", "CS:IP 0000:0100"
+    std::optional<std::string> header;   // the S0 record's text
+    std::optional<std::string> machine;  // an ELF's: "ARM, 32-bit, little-endian"
     std::vector<LoadedSection> sections;
     std::vector<LoadFault> faults;  // errors and warnings, in the order of the file
 

@@ -1,6 +1,7 @@
 #include "formats/load/outside_image.h"
 
 #include "formats/load/address_text.h"
+#include "image/image_bounds.h"
 #include "image/memory_image.h"
 
 namespace binquelm {
@@ -8,6 +9,7 @@ namespace binquelm {
 namespace {
 
 constexpr std::size_t kListedRanges = 8;
+constexpr std::uint64_t kBoundary = 0x10000;
 
 std::string RangeText(const LoadedRange& range) {
     return AddressText(range.first) + " to " + AddressText(range.last);
@@ -15,14 +17,20 @@ std::string RangeText(const LoadedRange& range) {
 
 }  // namespace
 
+std::optional<std::uint64_t> FittingBase(const ByteRange& span) {
+    const std::uint64_t boundary = span.first / kBoundary * kBoundary;
+    if (span.last - boundary < kMemoryImageSize) return boundary;
+    if (span.last - span.first < kMemoryImageSize) return span.first;
+    return std::nullopt;
+}
+
 std::string OutsideImageText(const LoadReport& report) {
     if (report.ranges.empty()) return "no data lies inside the 2 MiB image";
-    const std::uint64_t lowest = report.ranges.front().first;
-    const std::uint64_t highest = report.ranges.back().last;
-    const LoadedRange all{lowest, highest};
-    if (highest - lowest < kMemoryImageSize) {
+    const LoadedRange all{report.ranges.front().first, report.ranges.back().last};
+    if (const auto base = FittingBase(all)) {
         return "data at " + RangeText(all) + " lies outside the 2 MiB image; --base " +
-               AddressText(lowest) + " puts " + AddressText(lowest) + " at offset 0";
+               AddressText(*base) + " fits it, placing " + AddressText(all.first) + " at offset " +
+               AddressText(static_cast<std::int64_t>(all.first - *base));
     }
     std::string text = "data at " + RangeText(all) +
                        " spans more than the 2 MiB image, so no --base fits; the ranges: ";

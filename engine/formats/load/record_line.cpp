@@ -25,8 +25,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Scans a line piece by piece: its length without trailing blanks, and its first character that
-// is no hex digit.
+// What fills the rest of a sector or a flash read-back after a file's last line.
+bool IsPadding(char c) {
+    return c == '\0' || c == '\xFF';
+}
+
+// Scans a line piece by piece: its length without the blanks and padding bytes that end it, and
+// its first character that is no hex digit.
 class LineScan final : public LineSink {
   public:
     LineScan(std::size_t digits_from, std::size_t first_index)
@@ -34,15 +39,17 @@ class LineScan final : public LineSink {
 
     bool Take(std::string_view piece) override {
         for (const char c : piece) {
-            if (IsBlank(c)) {
-                if (!blank_from_) blank_from_ = seen_;
+            if (IsBlank(c) || IsPadding(c)) {
+                if (!tail_from_) tail_from_ = Mark{seen_, c};
+                if (IsPadding(c) && !padding_) padding_ = c;
             } else {
-                any_non_blank_ = true;
-                if (blank_from_ && !bad_at_) Bad(*blank_from_, ' ');
-                blank_from_.reset();
+                any_inside_ = true;
+                if (tail_from_ && !bad_) bad_ = *tail_from_;
+                tail_from_.reset();
+                padding_.reset();
                 if (seen_ >= digits_from_ &&
-                    kHexDigitValueAnyCase[static_cast<unsigned char>(c)] < 0 && !bad_at_) {
-                    Bad(seen_, c);
+                    kHexDigitValueAnyCase[static_cast<unsigned char>(c)] < 0 && !bad_) {
+                    bad_ = Mark{seen_, c};
                 }
             }
             ++seen_;
@@ -53,32 +60,41 @@ class LineScan final : public LineSink {
     // Joins the scan of the line's rest (which ReadLine hands before the start) to this scan of
     // the start.
     void Append(const LineScan& rest) {
-        if (!rest.any_non_blank_) return;
-        // Blanks that end the start are followed by the rest's non-blank.
-        if (blank_from_ && !bad_at_) Bad(*blank_from_, ' ');
-        if (!bad_at_ && rest.bad_at_) Bad(*rest.bad_at_, rest.bad_char_);
+        if (!rest.any_inside_) {
+            if (!tail_from_) tail_from_ = rest.tail_from_;
+            if (!padding_) padding_ = rest.padding_;
+            return;
+        }
+        // What ends the start is followed by the rest's characters.
+        if (tail_from_ && !bad_) bad_ = *tail_from_;
+        if (!bad_) bad_ = rest.bad_;
         seen_ = rest.seen_;
-        blank_from_ = rest.blank_from_;
+        tail_from_ = rest.tail_from_;
+        padding_ = rest.padding_;
     }
 
     void Finish(RecordLine& line) const {
-        line.length = blank_from_ ? *blank_from_ : seen_;
-        line.bad_at = bad_at_;
-        line.bad_char = bad_char_;
+        line.length = tail_from_ ? tail_from_->at : seen_;
+        if (bad_) {
+            line.bad_at = bad_->at;
+            line.bad_char = bad_->c;
+        }
+        line.padded = padding_.has_value();
+        line.padding_char = padding_.value_or('\0');
     }
 
   private:
-    void Bad(std::size_t at, char c) {
-        bad_at_ = at;
-        bad_char_ = c;
-    }
+    struct Mark {
+        std::size_t at;
+        char c;
+    };
 
     std::size_t digits_from_;
     std::size_t seen_;
-    bool any_non_blank_ = false;
-    std::optional<std::size_t> blank_from_;
-    std::optional<std::size_t> bad_at_;
-    char bad_char_ = 0;
+    bool any_inside_ = false;        // a character that is neither blank nor padding
+    std::optional<Mark> tail_from_;  // where the blanks and padding that end the line so far begin
+    std::optional<char> padding_;    // the first padding byte among them
+    std::optional<Mark> bad_;
 };
 
 }  // namespace
@@ -147,7 +163,7 @@ bool RecordLineReader::Next(RecordLine& line) {
         result.number = lines_;
         result.start = start;
         whole.Finish(result);
-        if (result.length == 0) continue;
+        if (result.length == 0 && !result.padded) continue;
         if (!result.bad_at) {
             const std::string_view held = start.substr(0, result.length);
             result.bytes = Decode(held.substr(std::min(digits_from_, held.size())));
@@ -155,6 +171,14 @@ bool RecordLineReader::Next(RecordLine& line) {
         line = result;
         return true;
     }
+}
+
+std::optional<LoadFault> ByteOrderMarkFault(const RecordLine& line, std::string_view format) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.number != 1 || !line.start.starts_with(kByteOrderMark)) return std::nullopt;
+    return LoadFault{line.number, "byte-order mark",
+                     "the file starts with a UTF-8 byte-order mark (EF BB BF), which no " +
+                         std::string(format) + " reader expects; save the file without one"};
 }
 
 std::string CharText(char c) {

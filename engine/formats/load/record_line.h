@@ -19,7 +19,11 @@ namespace binquelm {
 struct RecordLine {
     std::uint64_t number = 0;  // 1-based
     std::string_view start;    // the first kKeptChars characters at most
-    std::size_t length = 0;    // without trailing blanks (spaces, tabs)
+    // Without what ends the line as blanks (spaces, tabs) and padding (NUL or 0xFF bytes, as after
+    // a file's end in a sector or a flash read-back).
+    std::size_t length = 0;
+    bool padded = false;    // padding ends the line (it may be all padding: length 0)
+    char padding_char = 0;  // the first padding byte
     // Where the first character after `digits_from` that is no hex digit stands (0-based), and
     // the character itself; a blank counts when a non-blank follows it.
     std::optional<std::size_t> bad_at;
@@ -57,6 +61,10 @@ class RecordLineReader {
     std::uint64_t lines_ = 0;
     std::array<std::uint8_t, kKeptChars / 2> bytes_;
 };
+
+// The fault of a first line that starts with a UTF-8 byte-order mark (EF BB BF), which an editor
+// may have put there and no reader of records expects; none for any other line.
+std::optional<LoadFault> ByteOrderMarkFault(const RecordLine& line, std::string_view format);
 
 // A quoted character for fault texts: 'G', or its code where it would not show: 0x07.
 std::string CharText(char c);

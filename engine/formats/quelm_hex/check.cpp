@@ -324,6 +324,7 @@ void QuelmHexCheck::OnSegment(const ParsedLine& parsed) {
     CheckAfterEnd(parsed.number, line);
     if (!CheckRecordShape(parsed.number, line, 2)) return;
     if (line[kDataAt] != '0' || line[kDataAt + 1] != '0') {
+        watch_.standard_intel_hex = true;
         watch_.findings.Add(kSegmentAbove00FF, parsed.number, [&] {
             const std::string upper(line.substr(kDataAt, 4));
             return "extended linear address " + upper + " (base 0x" + upper +
@@ -339,6 +340,7 @@ void QuelmHexCheck::OnSkipped(const ParsedLine& parsed) {
     KeepForSniffing(parsed.text);
     const std::int32_t count = parsed.count;
     if (count > kMaxRecordBytes) {
+        if (parsed.text.starts_with(kColon)) watch_.standard_intel_hex = true;
         watch_.findings.Add(kCountAbove16, parsed.number, [&] {
             return "count " + ByteText(static_cast<std::uint32_t>(count)) + " (" +
                    std::to_string(count) +
@@ -376,6 +378,7 @@ void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     if (CheckRecordShape(parsed.number, line, parsed.count) && line.size() > kTypeAt + 1) {
         const std::uint32_t type = Pair(line, kTypeAt);
         if (type != 0x00) {
+            if (type == 0x02 || type == 0x03 || type == 0x05) watch_.standard_intel_hex = true;
             watch_.findings.Add(TypeKind(type), parsed.number,
                                 [&] { return TypeText(line, type, parsed.count, parsed.address); });
         }

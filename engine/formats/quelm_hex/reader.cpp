@@ -154,7 +154,7 @@ void QuelmHexReader::ReadLine(std::string_view line) {
 }
 
 std::size_t QuelmHexReader::OutputLength() const {
-    for (std::size_t size : kStandardSizes) {
+    for (std::size_t size : kStandardImageSizes) {
         if (extent_ < static_cast<std::int64_t>(size)) return size;
     }
     return kMemoryImageSize;  // an extent of exactly the image

@@ -17,9 +17,6 @@ namespace binquelm {
 // Lower-case digits read like upper-case ones. Data outside the image is refused.
 class QuelmHexReader {
   public:
-    // The output is padded to the first of these that exceeds the extent (or is the image).
-    static constexpr std::size_t kStandardSizes[] = {0x80000, 0x100000, kMemoryImageSize};
-
     static constexpr std::string_view kSkippedCount = "00";  // the end-of-file record, among others
     // No character after the data of a record of the largest count is ever looked at.
     static constexpr std::size_t kCharsRead =
@@ -39,7 +36,8 @@ class QuelmHexReader {
     std::uint64_t lines() const { return lines_; }
     // The largest address + count of the lines read as data; 0 before any.
     std::int64_t extent() const { return extent_; }
-    // How many leading image bytes make the output: the extent padded to a standard size.
+    // How many leading image bytes make the output: the extent padded to the first standard size
+    // that exceeds it (kStandardImageSizes), so that an image filling 512 KiB comes out as 1 MiB.
     std::size_t OutputLength() const;
 
   private:

@@ -8,6 +8,7 @@
 #include "formats/load/address_text.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
+#include "formats/load/record_file_end.h"
 #include "formats/load/record_line.h"
 #include "formats/srecord/layout.h"
 
@@ -19,15 +20,21 @@ using namespace srecord;
 
 class SRecordReader {
   public:
-    SRecordReader(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> image)
-        : loader_(base, image, report_, RecordLineName) {}
+    SRecordReader()
+        : loader_(report_, RecordLineName),
+          end_(loader_, "a", "termination record (S7, S8 or S9)") {}
 
-    LoadReport Read(TextInputFile& input) {
+    LoadReport Read(TextInputFile& input, std::uint64_t base,
+                    std::span<std::uint8_t, kMemoryImageSize> image) {
         RecordLineReader lines(input, kMarkChars);
         RecordLine line;
-        while (lines.Next(line))
-            ReadRecord(line);
-        loader_.Finish();
+        std::uint64_t last_line = 0;
+        while (lines.Next(line)) {
+            last_line = line.number;
+            if (end_.Admit(line)) ReadRecord(line);
+        }
+        end_.Finish(last_line);
+        loader_.Finish(base, image);
         return std::move(report_);
     }
 
@@ -38,6 +45,8 @@ class SRecordReader {
 
     void ReadRecord(const RecordLine& line) {
         if (line.start[0] != kMark && line.start[0] != kMark - 'A' + 'a') {
+            if (auto fault = ByteOrderMarkFault(line, "S-record"))
+                return loader_.AddFault(std::move(*fault));
             return Fault(line.number, "no mark", "the line does not start with 'S'");
         }
         if (line.length < kMarkChars) {
@@ -56,6 +65,7 @@ class SRecordReader {
         const auto right = static_cast<std::uint8_t>(0xFF - SumBeforeChecksum(bytes_));
         if (auto fault = ChecksumFault(line, bytes_, right))
             return loader_.AddFault(std::move(*fault));
+        if (line.padded && !IsStart(type)) return end_.PaddingInside(line);
         const std::size_t address_bytes = kAddressBytes[type];
         const bool fixed = IsCount(type) || IsStart(type);
         if (count < address_bytes + 1 || (fixed && count != address_bytes + 1)) {
@@ -88,11 +98,13 @@ class SRecordReader {
         } else {
             report_.start_address = address;
             report_.start_text = AddressText(address);
+            end_.Ended(line);
         }
     }
 
     LoadReport report_;
     ImageLoader loader_;
+    RecordFileEnd end_;
     std::span<const std::uint8_t> bytes_;
     std::uint64_t data_records_ = 0;  // S1 to S3 records read so far, faulty ones included
 };
@@ -101,7 +113,7 @@ class SRecordReader {
 
 LoadReport ReadSRecords(TextInputFile& input, std::uint64_t base,
                         std::span<std::uint8_t, kMemoryImageSize> image) {
-    return SRecordReader(base, image).Read(input);
+    return SRecordReader().Read(input, base, image);
 }
 
 }  // namespace binquelm
