@@ -52,8 +52,9 @@ WIDTHS = {
     "smallest for the file": lambda end, highest: smallest_width(highest),
     "S3": lambda end, highest: 3,
 }
-MODES = ([("ihex", order, addressing) for order in ORDERS for addressing in ADDRESSING] +
-         [("srec", order, width) for order in ORDERS for width in WIDTHS])
+# Every order with every addressing and every width, Intel HEX and S-records in turn.
+MODES = [mode for pair in zip(itertools.product(["ihex"], ORDERS, ADDRESSING),
+                              itertools.product(["srec"], ORDERS, WIDTHS)) for mode in pair]
 
 
 def smallest_width(end):
@@ -116,19 +117,24 @@ def data_blocks(rng, low, high):
 
 
 def cut(rng, blocks, longest, at_block_ends):
-    """Each block cut in records of 1 to longest bytes, as lists of (address, data) in address
+    """Each block cut in records of 1 to longest bytes (many of longest), as lists of (address, data) in address
     order, one list a block; at_block_ends: no record crosses a 64 KiB boundary."""
     records = []
     for address, data in sorted(blocks.items()):
         pieces, at = [], 0
         while at < len(data):
-            length = min(rng.randint(1, longest), len(data) - at)
+            length = min(rng.choice((rng.randint(1, longest), longest)), len(data) - at)
             if at_block_ends:
                 length = min(length, BLOCK - (address + at) % BLOCK)
             pieces.append((address + at, data[at:at + length]))
             at += length
         records.append(pieces)
     return records
+
+
+def longest_record(rng):
+    """A file's longest record: often as long as the format allows."""
+    return rng.choice((rng.randint(1, LONGEST_RECORD), LONGEST_RECORD))
 
 
 def intel_line(record_type, offset, data):
@@ -138,7 +144,7 @@ def intel_line(record_type, offset, data):
 
 def intel_hex(rng, blocks, order, addressing, newline):
     kinds = ADDRESSING[addressing]
-    records = ORDERS[order](rng, cut(rng, blocks, rng.randint(1, 255), "04" in kinds))
+    records = ORDERS[order](rng, cut(rng, blocks, longest_record(rng), "04" in kinds))
     lines = []
     kind, base = None, 0  # before any address record, offsets are those of segment 0
     for address, data in records:
@@ -170,17 +176,17 @@ def srecord_line(record_type, address, data):
 
 def srecords(rng, blocks, order, width, newline):
     highest = max(a + len(d) for a, d in blocks.items())
-    records = ORDERS[order](rng, cut(rng, blocks, rng.randint(1, LONGEST_RECORD), False))
+    records = ORDERS[order](rng, cut(rng, blocks, longest_record(rng), False))
     lines, widest = [], 1
     if rng.random() < 0.5:
         lines.append(srecord_line(0, 0, b"generated %d" % rng.randrange(1000)))
     for address, data in records:
         record_type = WIDTHS[width](address + len(data), highest)
         # The count byte holds the address, the data and the checksum: the rest goes on.
-        longest = LONGEST_RECORD - 1 - (record_type + 1)
+        room = LONGEST_RECORD - 1 - (record_type + 1)
         while data:
-            lines.append(srecord_line(record_type, address, data[:longest]))
-            address, data = address + longest, data[longest:]
+            lines.append(srecord_line(record_type, address, data[:room]))
+            address, data = address + room, data[room:]
         widest = max(widest, record_type)
     data_records = sum(line[1] in "123" for line in lines)
     if rng.random() < 0.5:
@@ -190,21 +196,30 @@ def srecords(rng, blocks, order, width, newline):
     return newline.join(lines) + newline
 
 
+def data_region(rng, kind, addressing):
+    """The window's start (a 64 KiB boundary) and the stretch of it [low, high) that holds data."""
+    if kind == "ihex" and addressing != "04":  # below 1 MiB, where type 02 records reach
+        base = rng.randrange(0, 0x100000 // BLOCK + 1) * BLOCK
+    elif addressing == "smallest each":  # across 64 KiB or 16 MiB, where S-records widen
+        base, span = rng.choice(((0, 2 * BLOCK), ((1 << 24) - rng.randint(1, 31) * BLOCK, WINDOW)))
+        return base, base, base + span
+    else:  # at every scale, at 0, below 16 MiB and at the top
+        scale = rng.choice((0x100000, 0x1000000, 0x10000000))
+        base = rng.choice((0, rng.randrange(0, scale // BLOCK + 1) * BLOCK,
+                           (1 << 24) - rng.randint(1, WINDOW // BLOCK) * BLOCK,
+                           (1 << 28) - rng.randint(0, WINDOW // BLOCK) * BLOCK))
+    end = min(base + WINDOW, SEGMENT_REACH) if addressing == "02" else base + WINDOW
+    span = min(end - base, rng.choice((0x2000, 0x20000, WINDOW)))  # compact or spread
+    low = base if rng.random() < 0.5 else base + rng.randrange(end - base - span + 1)
+    return base, low, low + span
+
+
 def make_case(seed, index):
     """File index of the seed's series: the same whatever the count."""
     rng = random.Random("%d/%d" % (seed, index))
     kind, order, addressing = MODES[index % len(MODES)]
-    segments_only = kind == "ihex" and "04" not in ADDRESSING[addressing]
-    if kind == "ihex" and addressing != "04":  # below 1 MiB, where type 02 records reach
-        base = rng.randrange(0, 0x100000 // BLOCK + 1) * BLOCK
-    else:  # at every scale; at 0 and across 16 MiB, where S-records widen
-        scale = rng.choice((0x100000, 0x1000000, 0x10000000))
-        base = rng.choice((0, rng.randrange(0, scale // BLOCK + 1) * BLOCK,
-                           (1 << 24) - rng.randint(1, WINDOW // BLOCK) * BLOCK))
-    high = min(base + WINDOW, SEGMENT_REACH) if segments_only else base + WINDOW
-    span = min(high - base, rng.choice((0x2000, 0x20000, WINDOW)))
-    low = base if rng.random() < 0.5 else base + rng.randrange(high - base - span + 1)
-    blocks = data_blocks(rng, low, low + span)
+    base, low, high = data_region(rng, kind, addressing)
+    blocks = data_blocks(rng, low, high)
     newline = rng.choice(("\n", "\r\n"))
     if kind == "ihex":
         text = intel_hex(rng, blocks, order, addressing, newline)
