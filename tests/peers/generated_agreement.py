@@ -367,8 +367,9 @@ def main():
         results = list(pool.map(lambda i: checker.check(make_case(args.seed, i)), indices))
     failed = [(case, path, problems) for case, path, problems in results if problems]
     for case, path, problems in failed:
-        print("%s (%s; --base %#x; %d bytes, %d lines):" %
-              (path, case.mode, case.base, len(case.text), case.text.count("\n")))
+        print("%s (%s; --base %#x; %d bytes, %d lines; --seed %d --case %d remakes it):" %
+              (path, case.mode, case.base, len(case.text), case.text.count("\n"), args.seed,
+               case.index))
         for problem in problems:
             print("  " + problem)
     if not failed:
