@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "check/findings.h"
 #include "check/stored_bytes.h"
@@ -29,6 +30,7 @@ struct ReadWatch {
     std::size_t extent = 0;         // one past the highest byte the text reaches in the image
     std::uint64_t lines = 0;        // lines read
     bool refused = false;           // the read stopped at data outside the image
+    std::string refusal;            // why, as the conversion says it: "Line 2 puts a byte at ..."
     // A ":" text held a record the Quelm hex writer never writes but standard Intel HEX does:
     // types 02, 03 or 05, a count above 16, an extended linear address above 00FF. Such a file
     // is standard Intel HEX, which the forgiving read takes wrongly.

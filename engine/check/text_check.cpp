@@ -16,6 +16,7 @@ const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data ou
 
 void TextCheck::Refused(const DataOutsideImage& refusal) {
     watch_.refused = true;
+    watch_.refusal = "Line " + std::to_string(refusal.line()) + " " + refusal.reason();
     watch_.findings.Add(kOutside, refusal.line(), [&] {
         return refusal.reason() + ": the conversion refuses the file here";
     });

@@ -8,11 +8,12 @@
 #include <span>
 
 #include "check/read_watch.h"
-#include "check/read_with_check.h"
 #include "formats/hex_dump/writer.h"
 #include "formats/quelm_hex/writer.h"
+#include "image/image_bounds.h"
 #include "image/memory_image.h"
 #include "job/converters.h"
+#include "job/input_read.h"
 #include "job/status_texts.h"
 
 namespace binquelm {
@@ -89,24 +90,48 @@ void WriteImage(const AnyInputJob& any, const FileIdentity& input, std::size_t l
     });
 }
 
-void ConvertText(const AnyInputJob& any, StartedInput input) {
+// The image's length: --size when given, which must hold what the input stores.
+std::size_t ImageLength(const AnyInputJob& any, std::size_t natural, std::size_t extent) {
+    if (!any.size) return natural;
+    if (*any.size > kMemoryImageSize) {
+        throw ImageLongerThanSize("--size " + std::to_string(*any.size) +
+                                  " is more than the 2 MiB image (2097152 bytes)");
+    }
+    if (*any.size < extent) {
+        throw ImageLongerThanSize(
+            "the image reaches offset " + AddressText(static_cast<std::int64_t>(extent - 1)) +
+            ", beyond --size " + std::to_string(*any.size) + "; nothing written");
+    }
+    return static_cast<std::size_t>(*any.size);
+}
+
+// Reads any input but a binary file into the image, and writes the image in the job's form.
+AnyInputOutcome ConvertRead(const AnyInputJob& any, StartedInput input) {
     const FileIdentity identity = input.file.Identity();
     const std::string path = input.file.path();
     ReadWatch unwatched;
     ReadWatch& watch = any.job.watch != nullptr ? *any.job.watch : unwatched;
     const ReadWatch::Output asked = watch.output;
-    const ContentKind text =
-        any.kind == ContentKind::kQuelmHex ? ContentKind::kQuelmHex : ContentKind::kHexDump;
-    ReadTextWithCheck(text, std::move(input), watch);
+    const InputRead read = ReadInput(std::move(input), {any.kind, any.kind_named, any.base}, watch);
     watch.output = asked;
-    if (watch.refused) {
-        throw ConversionError(
-            "holds data outside the 2 MiB image; not converted, nothing "
-            "written; binquelm-cli check lists where");
+    AnyInputOutcome outcome{read.kind, {}};
+    std::size_t length = read.extent;
+    if (read.load) {
+        const ToolchainLoad& load = *read.load;
+        if (load.HasErrors()) throw LoadRefused(load.faults);
+        if (!load.outside_image_text.empty()) throw LoadOutsideImage(load.outside_image_text);
+        for (const LoadFault& fault : load.faults)
+            if (fault.warning) outcome.warnings.push_back(fault);
+        length = load.output_length;
+    } else {
+        if (watch.refused) throw ConversionError(watch.refusal + "; nothing written");
+        if (asked == ReadWatch::Output::kAfterCleanRead && !watch.findings.empty())
+            throw TextNotClean(watch.findings.NamedSummary(path));
+        // A dump's image ends where its lines do, as dump-to-bin writes it.
+        if (read.kind == ContentKind::kQuelmHex) length = SmallestStandardSize(watch.extent);
     }
-    if (asked == ReadWatch::Output::kAfterCleanRead && !watch.findings.empty())
-        throw TextNotClean(watch.findings.NamedSummary(path));
-    WriteImage(any, identity, std::min(watch.output_length, kMemoryImageSize));
+    WriteImage(any, identity, ImageLength(any, length, read.extent));
+    return outcome;
 }
 
 }  // namespace
@@ -126,7 +151,7 @@ ConversionDirection DirectDirection(ContentKind kind, OutputForm form) {
 LoadRefused::LoadRefused(std::vector<LoadFault> faults)
     : ConversionError(FirstFaultSummary(faults)), faults_(std::move(faults)) {}
 
-std::vector<LoadFault> ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
+AnyInputOutcome ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
     SilentStatusLine silent;
     AnyInputJob job = any;
     if (job.job.status == nullptr) job.job.status = &silent;
@@ -138,40 +163,33 @@ std::vector<LoadFault> ConvertAnyInput(const AnyInputJob& any, StartedInput inpu
     if (!job.job.input_is_standard_input && input.file.Size())
         held_open.emplace(NativeFile::OpenInput(job.job.input_path));
 
-    switch (job.kind) {
-        case ContentKind::kBinary: {
-            // The buffer bin-to-quelm and bin-to-dump read into.
-            const auto buffer = MemoryImage().first<kBlockSize>();
-            StartedBinary binary(std::move(input));
-            const std::uint64_t largest = LargestQuelmHexInput();
-            std::uint64_t consumed = 0;
-            WriteForm(job, binary.Identity(), [&] {
-                const std::size_t read = binary.Read(buffer);
-                consumed += read;
-                // Quelm hex addresses 4 GiB at most: a longer stream fails, as in bin-to-quelm.
-                if (job.form == OutputForm::kQuelmHex && consumed > largest)
-                    throw ConversionError(TooLongStreamText(largest));
-                return std::span<const std::uint8_t>(buffer.first(read));
-            });
-            binary.Close();
-            return {};
+    if (job.kind != ContentKind::kBinary) return ConvertRead(job, std::move(input));
+    // The buffer bin-to-quelm and bin-to-dump read into.
+    const auto buffer = MemoryImage().first<kBlockSize>();
+    StartedBinary binary(std::move(input));
+    const std::uint64_t largest = LargestQuelmHexInput();
+    std::uint64_t consumed = 0;
+    std::uint64_t padding = 0;  // 0xFF bytes --size adds after the file
+    WriteForm(job, binary.Identity(), [&] {
+        std::size_t read = binary.Read(buffer);
+        consumed += read;
+        // Quelm hex addresses 4 GiB at most: a longer stream fails, as in bin-to-quelm.
+        if (job.form == OutputForm::kQuelmHex && consumed > largest)
+            throw ConversionError(TooLongStreamText(largest));
+        if (job.size && consumed > *job.size) {
+            throw ImageLongerThanSize("the file holds more than --size " +
+                                      std::to_string(*job.size) + " bytes");
         }
-        case ContentKind::kHexDump:
-        case ContentKind::kQuelmHex:
-            ConvertText(job, std::move(input));
-            return {};
-        default:
-            break;
-    }
-    const FileIdentity identity = input.file.Identity();
-    ToolchainLoad load = LoadToolchainFile(std::move(input), job.kind, job.base);
-    if (load.HasErrors()) throw LoadRefused(std::move(load.faults));
-    if (!load.outside_image_text.empty()) throw LoadOutsideImage(load.outside_image_text);
-    WriteImage(job, identity, load.output_length);
-    std::vector<LoadFault> warnings;
-    for (LoadFault& fault : load.faults)
-        if (fault.warning) warnings.push_back(std::move(fault));
-    return warnings;
+        if (read == 0 && job.size && padding < *job.size - consumed) {
+            read = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kBlockSize, *job.size - consumed - padding));
+            std::fill_n(buffer.begin(), read, std::uint8_t{0xFF});
+            padding += read;
+        }
+        return std::span<const std::uint8_t>(buffer.first(read));
+    });
+    binary.Close();
+    return {ContentKind::kBinary, {}};
 }
 
 }  // namespace binquelm

@@ -18,8 +18,18 @@ namespace binquelm {
 struct AnyInputJob {
     ConversionJob job;  // paths, 0xFF options, status, and the watch of a Quelm hex or dump read
     ContentKind kind = ContentKind::kBinary;
+    bool kind_named = false;  // named by --from, rather than recognised
     OutputForm form = OutputForm::kQuelmHex;
     std::uint64_t base = 0;  // the address that becomes image offset 0 (Intel HEX, S-records, ELF)
+    // The binary image's length; none: the smallest of 512 KiB, 1 MiB and 2 MiB that holds the
+    // image (a dump's image is as long as its lines reach, a binary file as long as it is).
+    std::optional<std::uint64_t> size;
+};
+
+// The image a text was read into is longer than the --size asked for; what() says so.
+class ImageLongerThanSize : public ConversionError {
+  public:
+    using ConversionError::ConversionError;
 };
 
 // The existing direction that converts the pair alone, or kNone: every other pair goes through
@@ -42,10 +52,16 @@ class LoadOutsideImage : public ConversionError {
     using ConversionError::ConversionError;
 };
 
+// What a conversion of any input read it as, and the warnings of a strict reader.
+struct AnyInputOutcome {
+    ContentKind kind = ContentKind::kBinary;  // a ":" file may turn out standard Intel HEX
+    std::vector<LoadFault> warnings;
+};
+
 // Runs the job on its input, opened and started already (its head read to recognise it). The
 // output is created only once the input is read whole and clean (a binary input streams
-// through). Returns the warnings of a strict reader. Throws LoadRefused, LoadOutsideImage,
-// TextNotClean (a Quelm hex or dump whose watch asks for a clean read), or ConversionError.
-std::vector<LoadFault> ConvertAnyInput(const AnyInputJob& job, StartedInput input);
+// through). Throws LoadRefused, LoadOutsideImage, TextNotClean (a Quelm hex or dump whose watch
+// asks for a clean read), ImageLongerThanSize, or ConversionError.
+AnyInputOutcome ConvertAnyInput(const AnyInputJob& job, StartedInput input);
 
 }  // namespace binquelm

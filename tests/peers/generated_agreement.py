@@ -191,8 +191,10 @@ def srecords(rng, blocks, order, width, newline):
     data_records = sum(line[1] in "123" for line in lines)
     if rng.random() < 0.5:
         lines.append(srecord_line(5 if data_records <= 0xFFFF else 6, data_records, b""))
-    if rng.random() < 0.5:  # the start address, in the termination of the widest data type
-        lines.append(srecord_line(10 - widest, min(blocks), b""))
+    # The termination record, of the widest data type, with a start address or 0: every file
+    # ends with one, as a file without is refused as cut short.
+    start = min(blocks) if rng.random() < 0.5 else 0
+    lines.append(srecord_line(10 - widest, start, b""))
     return newline.join(lines) + newline
 
 
