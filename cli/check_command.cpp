@@ -1,18 +1,23 @@
 // binquelm-cli check: lists every place where the forgiving read of a Quelm hex file or a hex
 // dump differs from what a strict reader would take, using the converter's own reader; and every
-// fault of an Intel HEX, S-record or ELF file, which the to-* directions read strictly.
+// fault of an Intel HEX, S-record or ELF file, the very faults for which the to-* directions
+// refuse it, wherever its addresses lie.
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check/read_with_check.h"
 #include "check/sniffing.h"
-#include "check/toolchain_image.h"
 #include "command_support.h"
 #include "commands.h"
+#include "formats/load/address_text.h"
+#include "formats/load/outside_image.h"
+#include "job/input_read.h"
 #include "job/toolchain_load.h"
+#include "to_support.h"
 
 namespace binquelm::cli {
 
@@ -35,10 +40,11 @@ void PrintFindings(const std::string& path, const Findings& findings) {
     if (cut) std::cout << path << ": --all lists every one\n";
 }
 
-// What a file that is no text of either kind is, for a check that was not told what to expect.
+// What a file that is no text of any kind is, for a check that was not told what to expect.
 std::optional<std::string> NotAHexText(const Sniff& sniff) {
     switch (sniff.kind) {
         case ContentKind::kQuelmHex:
+        case ContentKind::kIntelHex:
         case ContentKind::kHexDump:
         case ContentKind::kSRecord:
         case ContentKind::kElf:
@@ -60,18 +66,13 @@ std::optional<std::string> NotAHexText(const Sniff& sniff) {
     }
 }
 
-// A toolchain's file, read strictly: every fault and warning with its line, the first five of
-// each kind unless all are asked for.
-int CheckToolchainFile(const std::string& name, StartedInput input, ContentKind kind, bool all) {
+// The faults of a strict read, and of the image at the base asked for: each with its line, the
+// first five of each kind unless all are asked for. Returns how many were found.
+std::size_t PrintLoadFaultsOf(const std::string& name, const std::vector<LoadFault>& faults,
+                              bool all) {
     constexpr std::size_t kListedPerKind = 5;
-    const ToolchainLoad load = LoadToolchainFile(std::move(input), kind, 0);
-    if (load.faults.empty()) {
-        std::cout << name << ": " << KindName(kind) << ", " << load.data_bytes
-                  << " data bytes: nothing to list; it converts as it stands\n";
-        return 0;
-    }
     std::vector<std::pair<std::string, std::size_t>> kinds;  // in the order first found
-    for (const LoadFault& fault : load.faults) {
+    for (const LoadFault& fault : faults) {
         auto found = std::find_if(kinds.begin(), kinds.end(),
                                   [&](const auto& seen) { return seen.first == fault.kind; });
         if (found == kinds.end()) found = kinds.insert(kinds.end(), {fault.kind, 0});
@@ -88,6 +89,67 @@ int CheckToolchainFile(const std::string& name, StartedInput input, ContentKind 
                   << kListedPerKind << " listed\n";
     }
     if (cut) std::cout << name << ": --all lists every one\n";
+    return faults.size();
+}
+
+// The faults of the file, then that of its image: data the 2 MiB image cannot hold at the base
+// given, or at any base when none is given.
+std::vector<LoadFault> FaultsOf(const ToolchainLoad& load, std::optional<std::uint64_t> base) {
+    std::vector<LoadFault> faults = load.faults;
+    if (!load.ranges.empty()) {
+        const ByteRange span{load.ranges.front().first, load.ranges.back().last};
+        if ((base && load.outside_image) || (!base && !FittingBase(span))) {
+            const std::string at = base ? "at --base " + AddressText(*base) + ", " : "";
+            faults.push_back({0, "outside", at + OutsideImageText(load)});
+        }
+    }
+    return faults;
+}
+
+// "as it stands", or with the base it needs when none was given.
+std::string HowItConverts(const ToolchainLoad& load, std::optional<std::uint64_t> base) {
+    if (base || load.ranges.empty()) return "as it stands";
+    const auto fits = FittingBase({load.ranges.front().first, load.ranges.back().last});
+    if (!fits || *fits == 0) return "as it stands";
+    return "with --base " + AddressText(*fits);
+}
+
+// An Intel HEX, S-record or ELF file, read strictly: every fault and warning with its line.
+int CheckToolchainFile(const std::string& name, const ToolchainLoad& load, ContentKind kind,
+                       std::optional<std::uint64_t> base, bool all) {
+    const std::vector<LoadFault> faults = FaultsOf(load, base);
+    if (faults.empty()) {
+        std::cout << name << ": " << KindName(kind) << ", " << load.data_bytes
+                  << " data bytes: nothing to list; it converts " << HowItConverts(load, base)
+                  << '\n';
+        return 0;
+    }
+    PrintLoadFaultsOf(name, faults, all);
+    return kExitFound;
+}
+
+// A ":" file that is standard Intel HEX: what to-quelm makes of it, how quelm-to-bin and the
+// window would take it, then its faults as Intel HEX.
+int CheckStandardIntelHex(const std::string& path, const std::string& name,
+                          const ToolchainLoad& load, const ReadWatch& quelm,
+                          std::optional<std::uint64_t> base, bool all) {
+    const std::vector<LoadFault> faults = FaultsOf(load, base);
+    bool errors = false;
+    for (const LoadFault& fault : faults)
+        errors = errors || !fault.warning;
+    std::cout << name << ": standard Intel HEX, "
+              << (errors ? "which to-quelm refuses for the faults below"
+                         : "which to-quelm converts " + HowItConverts(load, base));
+    if (quelm.refused) {
+        std::cout << "; quelm-to-bin and the window refuse it (" << quelm.refusal << ")\n";
+    } else {
+        const std::uint64_t places = quelm.findings.total();
+        std::cout << "; quelm-to-bin and the window would misread it in " << places
+                  << (places == 1 ? " place" : " places") << " (binquelm-cli check --as quelm "
+                  << (path == kStandardStream ? "of a saved copy" : path) << " lists "
+                  << (places == 1 ? "it" : "them") << ")\n";
+    }
+    PrintLoadFaultsOf(name, faults, all);
     return kExitFound;
 }
 
@@ -96,41 +158,73 @@ int CheckToolchainFile(const std::string& name, StartedInput input, ContentKind 
 int RunCheck(std::vector<std::string>& arguments) {
     CLI::App app{
         "Lists every place where the forgiving read of a Quelm hex file or a hex dump differs "
-        "from what a strict reader would take. Exit 0: nothing listed; 1: something listed; "
-        "2: a usage error or a file that cannot be read.",
+        "from what a strict reader would take, and every fault of an Intel HEX, S-record or ELF "
+        "file. Exit 0: nothing listed; 1: something listed; 2: a usage error or a file that "
+        "cannot be read.",
         "binquelm-cli check"};
     std::string path;
     std::string as;
+    std::string base_text;
     bool all = false;
     app.add_option("FILE", path, "The file to check, or - for standard input")->required();
     AddKindOption(app, as, false);
+    app.add_option("--base", base_text,
+                   "Intel HEX, S-records, ELF: the address of the image's start, whose 2 MiB "
+                   "must hold the data (otherwise any base that holds it will do)");
     app.add_flag("--all", all, "List every place, not only the first few of each kind");
     if (const auto exit = Parse(app, arguments)) return *exit;
+    std::optional<std::uint64_t> base;
+    if (!base_text.empty()) {
+        base = BaseFromOption(base_text, "check");
+        if (!base) return kExitUsage;
+    }
     if (const auto exit = RequireFile(path)) return *exit;
 
     const std::string name = ShownName(path);
     try {
         StartedInput input = OpenToDescribe(path);
+        const auto named = KindFromWord(as);
         ContentKind kind;
-        if (const auto forced = KindFromWord(as)) {
-            kind = *forced;
+        if (named) {
+            kind = *named;
         } else {
             const Sniff sniff = SniffContent(input.head);
             if (const auto what = NotAHexText(sniff)) {
                 std::cout << name << ": " << *what << '\n';
                 return kExitFound;
             }
-            kind = sniff.kind == ContentKind::kQuelmHex  ? ContentKind::kQuelmHex
-                   : sniff.kind == ContentKind::kSRecord ? ContentKind::kSRecord
-                   : sniff.kind == ContentKind::kElf     ? ContentKind::kElf
-                                                         : ContentKind::kHexDump;
+            kind = RecogniseKind(sniff).value_or(ContentKind::kHexDump);
+            if (kind == ContentKind::kBinary) kind = ContentKind::kHexDump;
         }
-        if (kind != ContentKind::kQuelmHex && kind != ContentKind::kHexDump)
-            return CheckToolchainFile(name, std::move(input), kind, all);
+        if (base && !TakesBase(kind) && kind != ContentKind::kQuelmHex) {
+            PrintError(
+                "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
+                "addresses are absolute; " +
+                name + " is read as " + KindName(kind) + " (see binquelm-cli check --help)");
+            return kExitUsage;
+        }
+        if (kind == ContentKind::kElf && !input.file.Size()) {
+            PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
+            return kExitUsage;
+        }
         ReadWatch watch(ReadWatch::Output::kNone, all);
-        ReadTextWithCheck(kind, std::move(input), watch);
+        ReadWatch quelm(ReadWatch::Output::kNone, all);
+        const bool colon_recognised = !named && IsColonText(kind);
+        const InputRead read =
+            ReadInput(std::move(input), {kind, named.has_value(), base.value_or(0)}, watch,
+                      colon_recognised ? &quelm : nullptr);
+        if (read.load) {
+            if (colon_recognised)
+                return CheckStandardIntelHex(path, name, *read.load, quelm, base, all);
+            return CheckToolchainFile(name, *read.load, read.kind, base, all);
+        }
+        if (base) {
+            PrintError("binquelm-cli: --base applies to Intel HEX, S-records and ELF; " + name +
+                       " is Quelm hex, which starts at offset 0 (--as ihex reads it as Intel HEX)");
+            return kExitUsage;
+        }
         if (watch.findings.empty()) {
-            std::cout << name << ": " << KindName(kind) << ", " << watch.lines
+            std::cout << name << ": " << KindName(read.kind) << ", " << watch.lines
                       << " lines: nothing to list; a strict reader takes what the conversion "
                          "takes\n";
             return 0;

@@ -1,6 +1,6 @@
 #include "command_support.h"
 
-#include "check/toolchain_image.h"
+#include "check/flash_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"

@@ -1,7 +1,10 @@
 // binquelm-cli compare: whether two files program the same flash, each read as the conversion
-// reads it; bytes an image does not reach count as erased (0xFF).
+// reads it; bytes an image does not reach count as erased (0xFF). A side that carries addresses
+// (Intel HEX, S-records, ELF) is placed by them; a side read from offset 0 (a binary file, Quelm
+// hex, a hex dump) at the base the other side is given.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -9,9 +12,12 @@
 #include <vector>
 
 #include "check/finding_texts.h"
-#include "check/toolchain_image.h"
+#include "check/flash_image.h"
 #include "command_support.h"
 #include "commands.h"
+#include "formats/load/address_text.h"
+#include "formats/load/outside_image.h"
+#include "image/image_bounds.h"
 #include "to_support.h"
 
 namespace binquelm::cli {
@@ -20,40 +26,128 @@ namespace {
 
 constexpr std::size_t kListedRanges = 10;
 constexpr std::size_t kShownBytes = 8;
+constexpr std::array<const char*, 2> kSides = {"A", "B"};
+constexpr std::array<const char*, 2> kBaseOptions = {"--base-a", "--base-b"};
 
-std::string FirstBytes(std::span<const std::uint8_t> image, const AddressRange& range) {
-    std::vector<std::uint8_t> bytes;
-    for (std::int64_t at = range.first; at <= range.last && bytes.size() < kShownBytes; ++at)
-        bytes.push_back(FlashByte(image, at));
-    std::string text = BytesText(bytes);
-    if (range.last - range.first + 1 > static_cast<std::int64_t>(kShownBytes)) text += " ...";
-    return text;
-}
+// One side as compared: its bytes by offset from its base (by address where it has none).
+struct Side {
+    std::string path;
+    std::string name;
+    FlashImage image;
+    std::optional<std::uint64_t> base;  // a side that carries addresses: the address of offset 0
+    bool read_again = true;
 
-// A ":" file is read as standard Intel HEX, which is what a toolchain means by it; --as quelm
-// reads one as quelm-to-bin does.
-ContentKind Recognise(const std::string& head) {
-    const ContentKind kind = RecogniseFile(SniffContent(head));
-    return kind == ContentKind::kQuelmHex ? ContentKind::kIntelHex : kind;
-}
-
-// Why a side read strictly cannot be compared: its faults, or data outside the image.
-std::string NotComparedText(const std::string& path, const ToolchainImage& read, ContentKind kind,
-                            int side) {
-    const std::string name = ShownName(path);
-    const std::string option = side == 0 ? "--as-a" : "--as-b";
-    std::string text = "binquelm-cli: " + name + ": ";
-    if (read.load.HasErrors()) {
-        text += FirstFaultSummary(read.load.faults);
-        text += "; not compared; binquelm-cli check";
-        text += kind == ContentKind::kIntelHex ? " --as ihex " : " ";
-        text += name + " lists them";
-    } else {
-        text += read.load.outside_image_text;
+    bool Addressed() const { return image.load.has_value(); }
+    FlashBytes Bytes() const {
+        return Addressed() ? FlashBytes(image.load->stored) : FlashBytes(image.bytes, 0);
     }
-    if (kind == ContentKind::kIntelHex)
-        text += "; if it is Quelm hex, " + option + " quelm reads it as quelm-to-bin does";
+    // The offsets it holds bytes at: its image, or its data's span.
+    std::optional<ByteRange> Extent() const {
+        if (!Addressed()) {
+            if (image.bytes.empty()) return std::nullopt;
+            return ByteRange{0, image.bytes.size() - 1};
+        }
+        if (image.load->ranges.empty()) return std::nullopt;
+        const std::uint64_t shift = base.value_or(0);
+        return ByteRange{image.load->ranges.front().first - shift,
+                         image.load->ranges.back().last - shift};
+    }
+};
+
+// The bytes of a side at offset from to from + out.size() - 1.
+void CopyAt(const Side& side, std::uint64_t from, std::span<std::uint8_t> out) {
+    side.Bytes().Copy(from + (side.Addressed() ? side.base.value_or(0) : 0), out);
+}
+
+std::vector<ByteRange> Differences(const Side& a, const Side& b, const ByteRange& domain) {
+    constexpr std::uint64_t kChunk = 64 * 1024;
+    std::vector<std::uint8_t> left(kChunk), right(kChunk);
+    std::vector<ByteRange> ranges;
+    for (std::uint64_t at = domain.first;;) {
+        const std::uint64_t rest = domain.last - at;
+        const auto size = static_cast<std::size_t>(std::min(kChunk - 1, rest) + 1);
+        CopyAt(a, at, std::span(left.data(), size));
+        CopyAt(b, at, std::span(right.data(), size));
+        for (std::size_t i = 0; i < size;) {
+            const auto mismatch = std::mismatch(left.begin() + static_cast<std::ptrdiff_t>(i),
+                                                left.begin() + static_cast<std::ptrdiff_t>(size),
+                                                right.begin() + static_cast<std::ptrdiff_t>(i));
+            i = static_cast<std::size_t>(mismatch.first - left.begin());
+            if (i == size) break;
+            std::size_t end = i;
+            while (end < size && left[end] != right[end])
+                ++end;
+            const ByteRange found{at + i, at + end - 1};
+            if (!ranges.empty() && ranges.back().last + 1 == found.first) {
+                ranges.back().last = found.last;
+            } else {
+                ranges.push_back(found);
+            }
+            i = end;
+        }
+        if (rest < kChunk) break;
+        at += size;
+    }
+    return ranges;
+}
+
+std::string FirstBytes(const Side& side, const ByteRange& range) {
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::uint64_t>(range.last - range.first + 1, kShownBytes));
+    std::vector<std::uint8_t> bytes(count);
+    CopyAt(side, range.first, bytes);
+    std::string text = BytesText(bytes);
+    if (range.last - range.first + 1 > kShownBytes) text += " ...";
     return text;
+}
+
+// "(Quelm hex, 524288 bytes)", "(an ELF file, 332 data bytes at 0x08000000 to 0x0800014B)".
+std::string Description(const Side& side) {
+    const std::string kind = KindName(side.image.kind);
+    if (!side.Addressed())
+        return "(" + kind + ", " + std::to_string(side.image.bytes.size()) + " bytes)";
+    const ToolchainLoad& load = *side.image.load;
+    if (load.ranges.empty()) return "(" + kind + ", no data)";
+    return "(" + kind + ", " + std::to_string(load.data_bytes) + " data bytes at " +
+           RangeText(ByteRange{load.ranges.front().first, load.ranges.back().last}) + ")";
+}
+
+// What a check of the side found, in one line as info gives it; none when nothing.
+std::optional<std::string> FindingsLine(const Side& side, const std::string& as) {
+    const std::string check = "binquelm-cli check " + (as.empty() ? "" : "--as " + as + " ");
+    const std::string where =
+        side.read_again ? check + side.path + " lists them" : check + "lists them in a saved copy";
+    if (side.Addressed()) {
+        const std::size_t warnings = side.image.load->faults.size();
+        if (warnings == 0) return std::nullopt;
+        return std::to_string(warnings) + (warnings == 1 ? " warning; " : " warnings; ") + where;
+    }
+    if (side.image.findings.empty()) return std::nullopt;
+    return side.image.findings.Summary(side.name) + "; " + where;
+}
+
+// Why a side read strictly cannot be compared; none when it can.
+std::optional<std::string> NotCompared(const Side& side, int i, const std::string& as) {
+    const std::string who = "binquelm-cli: " + std::string(kSides[i]) + ", " + side.name + ": ";
+    if (!side.image.refusal.empty()) {
+        return who + side.image.refusal + "; " +
+               (side.image.kind == ContentKind::kQuelmHex ? "quelm-to-bin" : "dump-to-bin") +
+               " refuses it, so it is not compared";
+    }
+    if (!side.Addressed()) return std::nullopt;
+    const ToolchainLoad& load = *side.image.load;
+    if (load.HasErrors()) {
+        return who + FirstFaultSummary(load.faults) + "; not compared; binquelm-cli check " +
+               (as.empty() ? "" : "--as " + as + " ") + side.name + " lists them";
+    }
+    if (load.ranges.empty()) return std::nullopt;
+    const ByteRange span{load.ranges.front().first, load.ranges.back().last};
+    if (side.base && span.first < *side.base) {
+        return who + "data at " + AddressText(span.first) + " lies below the base " +
+               AddressText(*side.base) + "; " + kBaseOptions[i] + " " +
+               AddressText(FittingBase(span).value_or(span.first)) + " fits it";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -61,15 +155,17 @@ std::string NotComparedText(const std::string& path, const ToolchainImage& read,
 int RunCompare(std::vector<std::string>& arguments) {
     CLI::App app{
         "Tells whether two files program the same flash. Each is a binary file, a hex dump, "
-        "Quelm hex, Intel HEX (what a \":\" file is read as), S-records or ELF, read as the "
-        "conversion reads it; a byte an image does not hold counts as 0xFF "
-        "(erased). Exit 0: the same bytes; 1: they differ (the ranges are listed); 2: a usage "
-        "error or a file that cannot be read.",
+        "Quelm hex, Intel HEX, S-records or ELF, read as the conversion reads it; a byte an image "
+        "does not hold counts as 0xFF (erased). Sides with addresses (Intel HEX, S-records, ELF) "
+        "are placed by them, sides read from offset 0 at the base given. Exit 0: the same bytes; "
+        "1: they differ (the ranges are listed); 2: a usage error or a file that cannot be "
+        "read.",
         "binquelm-cli compare"};
     std::string paths[2];
     std::string as;
     std::string sides_as[2];
     std::string base_text;
+    std::string side_base_texts[2];
     bool all = false;
     app.add_option("A", paths[0], "The first file, or - for standard input")->required();
     app.add_option("B", paths[1], "The second file, or - for standard input")->required();
@@ -77,12 +173,20 @@ int RunCompare(std::vector<std::string>& arguments) {
     AddKindOption(app, sides_as[0], true, "--as-a");
     AddKindOption(app, sides_as[1], true, "--as-b");
     app.add_option("--base", base_text,
-                   "The address that becomes offset 0 of each side read as Intel HEX, S-records "
-                   "or ELF (hex with 0x, or decimal)");
+                   "The address of offset 0 of a side read from offset 0, for each side that "
+                   "carries addresses (Intel HEX, S-records, ELF): where the other side's bytes "
+                   "start");
+    app.add_option("--base-a", side_base_texts[0], "The same, for side A alone");
+    app.add_option("--base-b", side_base_texts[1], "The same, for side B alone");
     app.add_flag("--all", all, "List every differing range, not only the first few");
     if (const auto exit = Parse(app, arguments)) return *exit;
-    const auto base = BaseFromOption(base_text, "compare");
-    if (!base) return kExitUsage;
+    std::optional<std::uint64_t> bases[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string& text = side_base_texts[i].empty() ? base_text : side_base_texts[i];
+        if (text.empty()) continue;
+        bases[i] = BaseFromOption(text, "compare");
+        if (!bases[i]) return kExitUsage;
+    }
     if (paths[0] == kStandardStream && paths[1] == kStandardStream) {
         PrintError(
             "binquelm-cli: A and B are both standard input, which can be read only once; "
@@ -93,53 +197,107 @@ int RunCompare(std::vector<std::string>& arguments) {
         if (const auto exit = RequireFile(path)) return *exit;
     }
 
-    std::optional<FlashImage> images[2];
+    Side sides[2];
     for (int i = 0; i < 2; ++i) {
+        Side& side = sides[i];
+        side.path = paths[i];
+        side.name = ShownName(paths[i]);
+        const std::string& word = sides_as[i].empty() ? as : sides_as[i];
         try {
             StartedInput input = OpenToDescribe(paths[i]);
-            const std::string& word = sides_as[i].empty() ? as : sides_as[i];
-            const ContentKind kind = KindFromWord(word).value_or(Recognise(input.head));
-            if (!TakesBase(kind)) {
-                images[i] = ReadFlashImage(std::move(input), kind);
-                continue;
-            }
+            const auto named = KindFromWord(word);
+            const ContentKind kind = named.value_or(RecogniseFile(SniffContent(input.head)));
             if (kind == ContentKind::kElf && !input.file.Size()) {
-                PrintError("binquelm-cli: " + ShownName(paths[i]) + ": " + ElfOnStreamText());
+                PrintError("binquelm-cli: " + side.name + ": " + ElfOnStreamText());
                 return kExitUsage;
             }
-            ToolchainImage read = ReadToolchainImage(std::move(input), kind, *base);
-            if (!read.Converts()) {
-                PrintError(NotComparedText(paths[i], read, kind, i));
-                return kExitUsage;
-            }
-            images[i] = std::move(read.image);
+            side.read_again = CanBeReadAgain(paths[i], input);
+            side.image = ReadFlashImage(std::move(input), {kind, named.has_value(), 0});
         } catch (const std::exception& failure) {
             return CannotRead(paths[i], failure);
         }
+        if (side.Addressed()) {
+            side.base = bases[i];
+        } else if (!side_base_texts[i].empty()) {
+            PrintError("binquelm-cli: " + std::string(kBaseOptions[i]) +
+                       " applies to a side that carries addresses (Intel HEX, S-records, ELF); " +
+                       kSides[i] + ", " + side.name + ", is read as " + KindName(side.image.kind) +
+                       ", which starts at offset 0");
+            return kExitUsage;
+        }
+        if (const auto why = NotCompared(side, i, word)) {
+            PrintError(*why);
+            return kExitUsage;
+        }
     }
-    const auto& a = images[0]->bytes;
-    const auto& b = images[1]->bytes;
-    const std::vector<AddressRange> ranges = DifferingRanges(a, b);
-    const char* names[2] = {"A", "B"};
+    // A side with addresses facing one read from offset 0 needs the address of offset 0; two
+    // with addresses are compared by them, unless both are given a base.
+    const bool both_addressed = sides[0].Addressed() && sides[1].Addressed();
+    if (both_addressed && sides[0].base.has_value() != sides[1].base.has_value()) {
+        PrintError(
+            "binquelm-cli: A and B both carry addresses: give each a base (--base, or "
+            "--base-a and --base-b), or neither, to compare them by their addresses");
+        return kExitUsage;
+    }
+    if (!sides[0].Addressed() && !sides[1].Addressed() && !base_text.empty()) {
+        PrintError(
+            "binquelm-cli: --base applies to a side that carries addresses (Intel HEX, "
+            "S-records, ELF); A and B both start at offset 0");
+        return kExitUsage;
+    }
     for (int i = 0; i < 2; ++i) {
-        std::cout << names[i] << ": " << ShownName(paths[i]) << " (" << KindName(images[i]->kind)
-                  << ", " << images[i]->bytes.size() << " bytes)\n";
+        Side& side = sides[i];
+        if (!side.Addressed() || both_addressed || side.base) continue;
+        const std::optional<ByteRange> extent = side.Extent();
+        if (!extent || extent->last < kMemoryImageSize) continue;  // fits at offset 0
+        const auto fits = FittingBase(*extent);
+        PrintError("binquelm-cli: " + std::string(kSides[i]) + ", " + side.name + ": data at " +
+                   RangeText(*extent) + ", while " + kSides[1 - i] + " is read from offset 0: " +
+                   (fits ? "--base " + AddressText(*fits) + " places " + kSides[1 - i] + " there"
+                         : "its data span more than the 2 MiB image, so no --base fits"));
+        return kExitUsage;
     }
+    // Where offset 0 lies, to show addresses wherever a base is known.
+    const std::uint64_t origin = sides[0].base.value_or(sides[1].base.value_or(0));
+    const auto shown = [&](std::uint64_t offset) {
+        return origin == 0 && !both_addressed ? OffsetText(static_cast<std::int64_t>(offset))
+                                              : AddressText(origin + offset);
+    };
+
+    std::optional<ByteRange> domain;
+    for (const Side& side : sides) {
+        std::cout << kSides[&side - sides] << ": " << side.name << ' ' << Description(side) << '\n';
+        if (const auto line = FindingsLine(
+                side, sides_as[&side - sides].empty() ? as : sides_as[&side - sides])) {
+            std::cout << "   check: " << *line << '\n';
+        }
+        if (const auto extent = side.Extent()) {
+            domain = domain ? ByteRange{std::min(domain->first, extent->first),
+                                        std::max(domain->last, extent->last)}
+                            : *extent;
+        }
+    }
+    const std::vector<ByteRange> ranges =
+        domain ? Differences(sides[0], sides[1], *domain) : std::vector<ByteRange>{};
     if (ranges.empty()) {
-        std::cout << "same: A and B program the same bytes (" << std::max(a.size(), b.size())
+        const std::uint64_t compared = domain ? domain->last - domain->first + 1 : 0;
+        std::cout << "same: A and B program the same bytes (" << compared
                   << " compared, 0xFF beyond the shorter one)\n";
         return 0;
     }
     std::uint64_t differing = 0;
     for (const auto& range : ranges)
-        differing += static_cast<std::uint64_t>(range.last - range.first + 1);
+        differing += range.last - range.first + 1;
     std::cout << "different: " << differing << (differing == 1 ? " byte" : " bytes") << " in "
               << ranges.size() << (ranges.size() == 1 ? " range" : " ranges") << '\n';
     const std::size_t listed = all ? ranges.size() : std::min(ranges.size(), kListedRanges);
     for (std::size_t i = 0; i < listed; ++i) {
         const auto& range = ranges[i];
-        std::cout << "  " << RangeText(range.first, range.last) << ": A " << FirstBytes(a, range)
-                  << ", B " << FirstBytes(b, range) << '\n';
+        const std::string where = range.first == range.last
+                                      ? shown(range.first)
+                                      : shown(range.first) + " to " + shown(range.last);
+        std::cout << "  " << where << ": A " << FirstBytes(sides[0], range) << ", B "
+                  << FirstBytes(sides[1], range) << '\n';
     }
     if (listed < ranges.size())
         std::cout << "  ... and " << ranges.size() - listed << " more (--all lists every one)\n";

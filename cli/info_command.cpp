@@ -1,13 +1,15 @@
-// binquelm-cli info: the memory map of a binary file, Quelm hex file or hex dump as the
-// conversion reads it, with the size and CRC-32 of what the conversion writes; of an Intel HEX,
-// S-record or ELF file, also its start address, header and sections, and what to-bin writes.
+// binquelm-cli info: the memory map of a file as the conversion reads it, the CRC-32 of its
+// data's span and of any range, and the size and CRC-32 of what the conversion writes; of an
+// Intel HEX, S-record or ELF file, also its start address, header, machine and sections, and what
+// to-bin writes.
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "check/toolchain_image.h"
+#include "check/flash_image.h"
 #include "command_support.h"
 #include "commands.h"
 #include "to_support.h"
@@ -16,16 +18,14 @@ namespace binquelm::cli {
 
 namespace {
 
-std::string Hex(std::int64_t value, int digits) {
+std::string Hex(std::uint64_t value, int digits) {
     char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<long long>(value));
+    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
     return text;
 }
 
 std::string Crc(std::uint32_t crc) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", crc);
-    return text;
+    return Hex(crc, 8);
 }
 
 // The check that lists the findings, told to read the file as info was; a stream is gone once
@@ -35,113 +35,147 @@ std::string WhereListed(const std::string& path, const std::string& as, bool rea
     return read_again ? check + path + " lists them" : check + "lists them in a saved copy";
 }
 
+// The data's ranges, their count, and the CRC-32 of their span (the lowest data byte to the
+// highest) and of the range asked for, with 0xFF where nothing is stored, as a flash erased before
+// programming holds.
+void PrintData(const std::vector<ByteRange>& ranges, std::uint64_t data_bytes, int digits,
+               const FlashBytes& bytes, const std::optional<ByteRange>& range, bool with_span) {
+    std::cout << "data:";
+    if (ranges.empty()) std::cout << " none";
+    std::cout << '\n';
+    for (const auto& [first, last] : ranges) {
+        std::cout << "  " << Hex(first, digits) << " to " << Hex(last, digits) << "  "
+                  << (last - first + 1) << " bytes\n";
+    }
+    std::cout << "data bytes: " << data_bytes << '\n';
+    const auto span_line = [&](const char* what, const ByteRange& span) {
+        std::cout << what << Hex(span.first, digits) << " to " << Hex(span.last, digits) << ", "
+                  << (span.last - span.first + 1) << " bytes, CRC-32 " << Crc(bytes.Crc32Of(span))
+                  << '\n';
+    };
+    if (!ranges.empty() && with_span)
+        span_line("data span: ", {ranges.front().first, ranges.back().last});
+    if (range) span_line("range: ", *range);
+}
+
 // An Intel HEX, S-record or ELF file: its addresses as the file gives them, what else it says,
 // and what to-bin writes with the base given.
-int DescribeToolchainFile(const std::string& path, const std::string& as, StartedInput input,
-                          ContentKind kind, std::uint64_t base, bool base_given) {
-    const std::string name = ShownName(path);
-    const bool read_again = CanBeReadAgain(path, input);
-    const ToolchainImage read = ReadToolchainImage(std::move(input), kind, base);
-    const ToolchainLoad& load = read.load;
-    std::cout << name << ": " << KindName(kind) << '\n';
-    std::cout << "data:";
-    if (load.ranges.empty()) std::cout << " none";
-    std::cout << '\n';
-    for (const auto& [first, last] : load.ranges) {
-        std::cout << "  " << Hex(static_cast<std::int64_t>(first), 8) << " to "
-                  << Hex(static_cast<std::int64_t>(last), 8) << "  " << (last - first + 1)
-                  << " bytes\n";
-    }
-    std::cout << "data bytes: " << load.data_bytes << '\n';
+void DescribeToolchainFile(const std::string& path, const std::string& as, const FlashImage& image,
+                           std::uint64_t base, bool base_given, bool read_again,
+                           const std::optional<ByteRange>& range) {
+    const ToolchainLoad& load = *image.load;
+    if (load.machine) std::cout << "machine: " << *load.machine << '\n';
+    PrintData(load.ranges, load.data_bytes, 8, FlashBytes(load.stored), range, true);
     if (load.header) std::cout << "header: \"" << *load.header << "\"\n";
     if (!load.start_text.empty())
-        std::cout << (kind == ContentKind::kElf ? "entry point: " : "start address: ")
+        std::cout << (image.kind == ContentKind::kElf ? "entry point: " : "start address: ")
                   << load.start_text << '\n';
     if (!load.sections.empty()) std::cout << "loaded:\n";
-    for (const auto& section : load.sections) {
-        std::cout << "  " << section.name << "  "
-                  << Hex(static_cast<std::int64_t>(section.address), 8) << "  " << section.size
+    for (const auto& section : load.sections)
+        std::cout << "  " << section.name << "  " << Hex(section.address, 8) << "  " << section.size
                   << " bytes\n";
-    }
     if (load.HasErrors()) {
         std::size_t errors = 0;
         for (const auto& fault : load.faults)
             errors += !fault.warning;
         std::cout << "check: " << errors << (errors == 1 ? " fault" : " faults")
                   << ", so to-bin writes nothing; " << WhereListed(path, as, read_again) << '\n';
-        return 0;
+        return;
     }
-    const std::string to_bin =
-        base_given ? "to-bin --base " + Hex(static_cast<std::int64_t>(base), 8) : "to-bin";
-    if (!read.Converts()) {
+    const std::string to_bin = base_given ? "to-bin --base " + Hex(base, 8) : "to-bin";
+    if (!load.outside_image_text.empty()) {
         std::cout << to_bin << ": " << load.outside_image_text << '\n';
-        return 0;
+    } else {
+        std::cout << to_bin << ": " << image.bytes.size() << " bytes, CRC-32 "
+                  << Crc(Crc32(image.bytes)) << '\n';
     }
-    std::cout << to_bin << ": " << read.image.bytes.size() << " bytes, CRC-32 "
-              << Crc(Crc32(read.image.bytes)) << '\n';
     if (!load.faults.empty()) {
         std::cout << "check: " << load.faults.size()
                   << (load.faults.size() == 1 ? " warning; " : " warnings; ")
                   << WhereListed(path, as, read_again) << '\n';
     }
-    return 0;
 }
 
 }  // namespace
 
 int RunInfo(std::vector<std::string>& arguments) {
     CLI::App app{
-        "Describes a binary file, Quelm hex file or hex dump as the conversion reads it: the "
-        "address ranges that hold data, the number of data bytes, the size of the output the "
-        "conversion writes and its CRC-32 (for a binary file, the file's own).",
+        "Describes a file as the conversion reads it: the address ranges that hold data, the "
+        "number of data bytes, the CRC-32 of their span, the size of the output the conversion "
+        "writes and its CRC-32 (for a binary file, the file's own).",
         "binquelm-cli info"};
     std::string path;
     std::string as;
     std::string base_text;
+    std::string range_text;
     app.add_option("FILE", path, "The file to describe, or - for standard input")->required();
     AddKindOption(app, as, true);
     app.add_option("--base", base_text,
                    "Intel HEX, S-records, ELF: the address to-bin puts at offset 0 (hex with 0x, "
                    "or decimal)");
+    app.add_option("--range", range_text,
+                   "Also the CRC-32 of exactly these bytes, 0xFF where nothing is stored: "
+                   "START..END (END not included) or START+LENGTH, addresses as the file gives "
+                   "them");
     if (const auto exit = Parse(app, arguments)) return *exit;
     const auto base = BaseFromOption(base_text, "info");
     if (!base) return kExitUsage;
+    std::optional<ByteRange> range;
+    if (!range_text.empty()) {
+        range = RangeFromOption(range_text, "--range", "info");
+        if (!range) return kExitUsage;
+    }
     if (const auto exit = RequireFile(path)) return *exit;
 
     const std::string name = ShownName(path);
     try {
         StartedInput input = OpenToDescribe(path);
         const Sniff sniff = SniffContent(input.head);
-        const ContentKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
-        if (TakesBase(kind))
-            return DescribeToolchainFile(path, as, std::move(input), kind, *base,
-                                         !base_text.empty());
-        if (!base_text.empty()) {
+        const auto named = KindFromWord(as);
+        const ContentKind kind = named.value_or(RecogniseFile(sniff));
+        const auto refuse_base = [&](ContentKind read_as) {
             PrintError(
                 "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
                 "addresses are absolute; " +
-                name + " is read as " + KindName(kind) + " (see binquelm-cli info --help)");
+                name + " is read as " + KindName(read_as) + ", which starts at offset 0 (" +
+                (IsColonText(read_as) ? "--as ihex reads it as standard Intel HEX; " : "") +
+                "see binquelm-cli info --help)");
+            return kExitUsage;
+        };
+        // A ":" file read as Quelm hex so far may still turn out standard Intel HEX.
+        const bool may_take_base = TakesBase(kind) || (!named && kind == ContentKind::kQuelmHex);
+        if (!base_text.empty() && !may_take_base) return refuse_base(kind);
+        if (kind == ContentKind::kElf && !input.file.Size()) {
+            PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
             return kExitUsage;
         }
         const bool read_again = CanBeReadAgain(path, input);
-        const FlashImage image = ReadFlashImage(std::move(input), kind);
+        const FlashImage image = ReadFlashImage(std::move(input), {kind, named.has_value(), *base});
+        if (!base_text.empty() && !TakesBase(image.kind)) return refuse_base(image.kind);
+        if (!image.refusal.empty()) {
+            PrintError("binquelm-cli: " + name + ": " + image.refusal + "; " +
+                       (image.kind == ContentKind::kQuelmHex ? "quelm-to-bin" : "dump-to-bin") +
+                       " refuses it");
+            return kExitUsage;
+        }
 
-        std::cout << name << ": " << KindName(kind) << '\n';
+        std::cout << name << ": " << KindName(image.kind) << '\n';
+        if (image.load) {
+            DescribeToolchainFile(path, as, image, *base, !base_text.empty(), read_again, range);
+            return 0;
+        }
         if (kind == ContentKind::kBinary && sniff.kind != ContentKind::kBinary &&
             sniff.kind != ContentKind::kEmpty && as.empty()) {
             std::cout << "  (it seems to be " << DescribeContent(sniff.kind)
                       << "; --as quelm or --as dump reads it as a text)\n";
         }
-        const std::int64_t highest = image.data_ranges.empty() ? 0 : image.data_ranges.back().last;
-        const int digits = highest > 0xFFFFFF ? 8 : 6;
-        std::cout << "data:";
-        if (image.data_ranges.empty()) std::cout << " none";
-        std::cout << '\n';
-        for (const auto& range : image.data_ranges) {
-            std::cout << "  " << Hex(range.first, digits) << " to " << Hex(range.last, digits)
-                      << "  " << (range.last - range.first + 1) << " bytes\n";
-        }
-        std::cout << "data bytes: " << image.data_bytes << '\n';
+        std::vector<ByteRange> ranges;
+        for (const auto& [first, last] : image.data_ranges)
+            ranges.push_back({static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last)});
+        const int digits = !ranges.empty() && ranges.back().last > 0xFFFFFF ? 8 : 6;
+        // A binary file's span is the file, whose CRC-32 follows.
+        PrintData(ranges, image.data_bytes, digits, FlashBytes(image.bytes, 0), range,
+                  kind != ContentKind::kBinary);
         std::cout << (kind == ContentKind::kBinary ? "file: " : "output: ") << image.bytes.size()
                   << " bytes, CRC-32 " << Crc(Crc32(image.bytes)) << '\n';
         if (!image.findings.empty()) {

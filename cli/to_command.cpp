@@ -18,6 +18,7 @@
 #include "conversion_check.h"
 #include "failure_messages.h"
 #include "job/input_kind.h"
+#include "job/input_read.h"
 #include "job/to_conversion.h"
 #include "terminal_progress.h"
 #include "to_support.h"
@@ -55,6 +56,7 @@ struct Settings {
     bool omit_line_ff = false;
     bool verbose = false;
     bool strict = false;
+    std::string size_text;
     AnyInputJob any;
 };
 
@@ -92,20 +94,19 @@ int Convert(Settings& settings, StartedInput input) {
         verbose_line.reset();
         terminal_line.reset();
     };
-    const std::string path = job.input_path;
-    const bool read_again = !job.input_is_standard_input && input.file.Size().has_value();
     try {
-        const auto warnings = ConvertAnyInput(settings.any, std::move(input));
+        const AnyInputOutcome outcome = ConvertAnyInput(settings.any, std::move(input));
         stop_progress();
-        for (const auto& warning : warnings)
+        for (const auto& warning : outcome.warnings)
             PrintError("binquelm-cli: warning: " + name + ": " + warning.Framed());
     } catch (const LoadRefused& refusal) {
         stop_progress();
         PrintLoadFaults(name, refusal.faults());
-        std::string last = "binquelm-cli: " + name + ": not converted, nothing written";
-        if (settings.any.kind == ContentKind::kIntelHex)
-            last += "; " + QuelmReadingHint(path, read_again);
-        PrintError(last);
+        PrintError("binquelm-cli: " + name + ": not converted, nothing written");
+        return kExitFailure;
+    } catch (const ImageLongerThanSize& refusal) {
+        stop_progress();
+        PrintError("binquelm-cli: " + name + ": " + refusal.what());
         return kExitFailure;
     } catch (const LoadOutsideImage& refusal) {
         stop_progress();
@@ -122,6 +123,15 @@ int Convert(Settings& settings, StartedInput input) {
     }
     conversion_check.WarnIfFound();
     return kExitSuccess;
+}
+
+// The existing direction a pair is handed to, so that it converts exactly as that direction does:
+// a binary file to Quelm hex or a dump, a dump to a binary file of its own length.
+ConversionDirection Delegated(const AnyInputJob& any) {
+    const ConversionDirection direct = DirectDirection(any.kind, any.form);
+    if (direct == direction::kQuelmHexToBin) return direction::kNone;  // to-bin pads its own way
+    if (direct == direction::kStdHexToBin && any.size) return direction::kNone;
+    return direct;
 }
 
 }  // namespace
@@ -156,6 +166,9 @@ int RunTo(std::vector<std::string>& arguments) {
                  "to-quelm: leave out the trailing 0xFF bytes of each 16-byte line");
     app.add_flag("--verbose", settings.verbose,
                  "Print the kind INPUT is read as, then each status text, on standard error");
+    app.add_option("--size", settings.size_text,
+                   "to-bin: the image's length in bytes (0x80000, 524288, 512K, 1M, 2M); "
+                   "otherwise the smallest of 512 KiB, 1 MiB and 2 MiB that holds the image");
     app.add_flag("--strict", settings.strict,
                  "Quelm hex and dump inputs: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
@@ -185,6 +198,15 @@ int RunTo(std::vector<std::string>& arguments) {
             " starts at offset 0 (see binquelm-cli to-quelm --help)");
         return kExitUsage;
     }
+    if (!settings.size_text.empty()) {
+        const auto size = SizeFromOption(settings.size_text);
+        if (!size) return kExitUsage;
+        if (*form == OutputForm::kBinary) {
+            settings.any.size = *size;
+        } else {
+            PrintError("binquelm-cli: warning: --size only affects to-bin; ignored");
+        }
+    }
     if (*form != OutputForm::kQuelmHex) {
         for (const auto& [given, option] :
              {std::pair{settings.keep_segment_ff, "--keep-segment-ff"},
@@ -210,7 +232,8 @@ int RunTo(std::vector<std::string>& arguments) {
     // A kind named, of a pair an existing direction converts: that direction, as it stands.
     if (from) {
         settings.any.kind = *from;
-        const ConversionDirection direct = DirectDirection(*from, *form);
+        settings.any.kind_named = true;
+        const ConversionDirection direct = Delegated(settings.any);
         if (direct != direction::kNone) {
             SayKindTaken(name, *from, settings.verbose);
             auto line = ExistingCommandLine(program, settings, direct);
@@ -227,7 +250,7 @@ int RunTo(std::vector<std::string>& arguments) {
     }
     if (!from) {
         const Sniff sniff = SniffContent(input.head);
-        const auto recognised = RecogniseInput(sniff);
+        auto recognised = RecogniseKind(sniff);
         if (!recognised) {
             PrintError("binquelm-cli: " + name + ": seems to be " +
                        std::string(DescribeContent(sniff.kind)) +
@@ -235,6 +258,10 @@ int RunTo(std::vector<std::string>& arguments) {
                        "as they are)");
             return kExitFailure;
         }
+        // A ":" file is read strictly, as Intel HEX, whichever dialect it is: Quelm hex that is
+        // sound reads to the same image, and one cut short or damaged is refused rather than
+        // converted into a wrong image (--from quelm reads it forgivingly, as quelm-to-bin does).
+        if (*recognised == ContentKind::kQuelmHex) recognised = ContentKind::kIntelHex;
         settings.any.kind = *recognised;
         if (base && !TakesBase(*recognised)) {
             PrintError(
@@ -245,7 +272,7 @@ int RunTo(std::vector<std::string>& arguments) {
             return kExitUsage;
         }
         SayKindTaken(name, *recognised, settings.verbose);
-        const ConversionDirection direct = DirectDirection(*recognised, *form);
+        const ConversionDirection direct = Delegated(settings.any);
         // A file is opened again by the existing direction; a stream goes on from its head.
         if (direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
             input.file.Close();

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <map>
 
-#include "check/read_with_check.h"
 #include "command_support.h"
 #include "console.h"
+#include "formats/load/address_text.h"
 
 namespace binquelm::cli {
 
@@ -71,17 +71,48 @@ void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faul
     }
 }
 
-std::string QuelmReadingHint(const std::string& path, bool read_again) {
-    if (!read_again) return "--from quelm may read a saved copy of it, as quelm-to-bin reads it";
-    ReadWatch watch;
-    try {
-        ReadTextWithCheck(ContentKind::kQuelmHex, path, watch);
-    } catch (const std::exception&) {
-        return "--from quelm could not read it either";
+std::optional<ByteRange> RangeFromOption(const std::string& text, std::string_view option,
+                                         std::string_view help_command) {
+    const auto refuse = [&](const std::string& why) -> std::optional<ByteRange> {
+        PrintError("binquelm-cli: " + std::string(option) + " " + text + ": " + why +
+                   " (see binquelm-cli " + std::string(help_command) + " --help)");
+        return std::nullopt;
+    };
+    const std::size_t dots = text.find("..");
+    const std::size_t plus = text.find('+');
+    if (dots == std::string::npos && plus == std::string::npos)
+        return refuse("write START..END (END not included) or START+LENGTH");
+    const bool by_end = dots != std::string::npos;
+    const std::size_t cut = by_end ? dots : plus;
+    const auto start = ParseAddress(text.substr(0, cut));
+    const auto second = ParseAddress(text.substr(cut + (by_end ? 2 : 1)));
+    if (!start || !second)
+        return refuse("START and " + std::string(by_end ? "END" : "LENGTH") +
+                      " are addresses, hex with 0x (0x08000000) or decimal");
+    if (by_end && *second <= *start) return refuse("END is not after START");
+    if (!by_end && *second == 0) return refuse("LENGTH is 0");
+    if (!by_end && *second - 1 > UINT64_MAX - *start) return refuse("the range runs past 2^64");
+    return ByteRange{*start, by_end ? *second - 1 : *start + (*second - 1)};
+}
+
+std::string RangeText(const ByteRange& range) {
+    return AddressText(range.first) + " to " + AddressText(range.last);
+}
+
+std::optional<std::uint64_t> SizeFromOption(const std::string& text) {
+    std::string digits = text;
+    std::uint64_t unit = 1;
+    if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) unit = 1024;
+    if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) unit = 1024 * 1024;
+    if (unit != 1) digits.pop_back();
+    const auto value = ParseAddress(digits);
+    if (!value || *value == 0 || *value > UINT64_MAX / unit) {
+        PrintError(
+            "binquelm-cli: --size takes a length in bytes (0x80000, 524288, 512K, 1M), not '" +
+            text + "' (see binquelm-cli to-bin --help)");
+        return std::nullopt;
     }
-    if (watch.refused)
-        return "--from quelm does not read it either (it holds data outside the 2 MiB image)";
-    return "--from quelm reads it, as quelm-to-bin does";
+    return *value * unit;
 }
 
 }  // namespace binquelm::cli

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/address_image.h"
 #include "job/input_kind.h"
 #include "job/toolchain_load.h"
 
@@ -28,8 +29,17 @@ void SayKindTaken(const std::string& name, ContentKind kind, bool verbose);
 // first five of each kind, then how many more there are.
 void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults);
 
-// Whether the forgiving Quelm hex reading takes a ":" file the strict Intel HEX reading refused:
-// "--from quelm reads it, as quelm-to-bin does", or not; a stream only in a saved copy.
-std::string QuelmReadingHint(const std::string& path, bool read_again);
+// A range as the options write it: START..END, END not included, or START+LENGTH, each number as
+// ParseAddress takes it; none once the usage error, naming option, is printed.
+std::optional<ByteRange> RangeFromOption(const std::string& text, std::string_view option,
+                                         std::string_view help_command);
+
+// "0x08000000 to 0x0801FFFF": both ends included, so that nobody has to remember which end
+// an option leaves out.
+std::string RangeText(const ByteRange& range);
+
+// The length --size gives: a number of bytes, hex with 0x or decimal, or with K or M after it
+// (KiB, MiB); none once the usage error is printed.
+std::optional<std::uint64_t> SizeFromOption(const std::string& text);
 
 }  // namespace binquelm::cli

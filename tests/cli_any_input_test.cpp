@@ -130,8 +130,8 @@ TEST(CliAnyInput, DataOutsideTheImageNamesTheBaseThatFits) {
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.err, "binquelm-cli: " + in +
                                   ": data at 0x08000100 to 0x08000201 lies outside the 2 MiB "
-                                  "image; --base 0x08000100 puts 0x08000100 at offset 0; nothing "
-                                  "written\n");
+                                  "image; --base 0x08000000 fits it, placing 0x08000100 at "
+                                  "offset 0x100; nothing written\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
     }
     // The data span more than 2 MiB: no base fits.
@@ -155,11 +155,11 @@ TEST(CliAnyInput, FaultsAreListedWithFileAndLineAndNothingIsWritten) {
     } cases[] = {
         {"sum.hex",
          {":0100000041BF", ":00000001FF"},
-         {"line 1: the checksum is BF; the right one is BE",
-          "not converted, nothing written; --from quelm reads it, as quelm-to-bin does"}},
+         {"line 1: the checksum is BF; the right one is BE", "not converted, nothing written\n"}},
         {"far.hex",
          {":0100000041BE", ":020000040030CA", ":0100000042BD", ":01000000"},
-         {"line 4: ", "--from quelm does not read it either"}},
+         {"line 4: the record is cut short",
+          "line 4: the file ends here, without an end-of-file record (type 01)"}},
         {"sum.s19",
          {"S1040000417A", "S9030000FC"},
          {"line 1: the checksum is 7A; the right one is BA", "not converted, nothing written\n"}},
@@ -173,6 +173,9 @@ TEST(CliAnyInput, FaultsAreListedWithFileAndLineAndNothingIsWritten) {
             EXPECT_NE(result.err.find("binquelm-cli: " + in + ": "), std::string::npos);
             EXPECT_NE(result.err.find(text), std::string::npos) << c.name << ": " << result.err;
         }
+        // The forgiving reading is never offered for a file read strictly: it would write
+        // another image than the one the file holds.
+        EXPECT_EQ(result.err.find("--from quelm"), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.hex")) << c.name;
     }
     // An ELF whose tables lie past its end.

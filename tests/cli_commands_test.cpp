@@ -49,9 +49,18 @@ TEST(CliCheck, ExitsWithZeroOnlyWhenNothingIsListed) {
                               ": Quelm hex, 3 lines: nothing to list; a strict reader "
                               "takes what the conversion takes\n");
 
-    result = RunCli(dir, {"check", dir / "start.hex"});
-    EXPECT_EQ(result.exit_code, 1);
+    // A record of type 05 makes it standard Intel HEX, which to-quelm converts; read as Quelm
+    // hex, as quelm-to-bin reads it, it is listed place by place.
     const std::string path = dir / "start.hex";
+    result = RunCli(dir, {"check", path});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, path +
+                              ": standard Intel HEX, which to-quelm converts as it stands; "
+                              "quelm-to-bin and the window would misread it in 2 places "
+                              "(binquelm-cli check --as quelm " +
+                              path + " lists them)\n");
+    result = RunCli(dir, {"check", "--as", "quelm", path});
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
               path +
                   ":3: record type 05 (start linear address 08000131) is read as data: 4 bytes "
@@ -175,6 +184,7 @@ TEST(CliCommands, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"info"},
         {"info", "--as", "s19", dir / "in.hex"},
         {"info", "--base", "0x100", dir / "in.hex"},  // read as Quelm hex, which takes no base
+        {"check", "--base", "0x100", dir / "in.hex"},
         {"info", "--as", "ihex", "--base", "0x1G", dir / "in.hex"},
         {"compare", "--as-b", "hex", dir / "in.hex", dir / "in.hex"},
         {"compare", dir / "in.hex"},
@@ -221,12 +231,15 @@ TEST(CliInfo, GivesTheMemoryMapSizeAndCrc32) {
     EXPECT_EQ(result.out, files.hex +
                               ": Quelm hex\ndata:\n  0x000000 to 0x00002F  48 bytes\n"
                               "  0x010000 to 0x01001F  32 bytes\ndata bytes: 80\n"
-                              "output: 524288 bytes, CRC-32 " +
+                              "data span: 0x000000 to 0x01001F, 65568 bytes, CRC-32 " +
+                              CrcText(ReferenceCrc32(bytes)) + "\noutput: 524288 bytes, CRC-32 " +
                               CrcText(ReferenceCrc32(padded)) + "\n");
 
     result = RunCli(dir, {"info", files.dump});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.out.find("data bytes: 65568\noutput: 65568 bytes, CRC-32 " +
+    EXPECT_NE(result.out.find("data bytes: 65568\ndata span: 0x000000 to 0x01001F, 65568 bytes, "
+                              "CRC-32 " +
+                              CrcText(ReferenceCrc32(bytes)) + "\noutput: 65568 bytes, CRC-32 " +
                               CrcText(ReferenceCrc32(bytes))),
               std::string::npos)
         << result.out;
@@ -505,10 +518,13 @@ TEST(CliToolchainKinds, InfoGivesAddressesHeaderStartAndWhatToBinWrites) {
                               "data:\n"
                               "  0x08000100 to 0x08000103  4 bytes\n"
                               "data bytes: 4\n"
-                              "header: \"HDR\"\n"
+                              "data span: 0x08000100 to 0x08000103, 4 bytes, CRC-32 " +
+                              CrcText(ReferenceCrc32({0x41, 0x42, 0x43, 0x44})) +
+                              "\nheader: \"HDR\"\n"
                               "start address: 0x08000101\n"
                               "to-bin: data at 0x08000100 to 0x08000103 lies outside the 2 MiB "
-                              "image; --base 0x08000100 puts 0x08000100 at offset 0\n");
+                              "image; --base 0x08000000 fits it, placing 0x08000100 at offset "
+                              "0x100\n");
     result = RunCli(dir, {"info", "--base", "0x08000000", srec});
     testing::Bytes image(0x80000, 0xFF);
     for (int i = 0; i < 4; ++i)
@@ -522,30 +538,50 @@ TEST(CliToolchainKinds, CompareReadsEachSideAsItsKindWithTheBase) {
     TempDir dir;
     const std::string srec = dir / "fw.srec";
     const std::string hex = dir / "fw.hex";
-    testing::WriteFile(srec, CrLfLines({"S3090800010041424344E3"}));
+    const std::string quelm = dir / "quelm.hex";
+    testing::WriteFile(srec, CrLfLines({"S3090800010041424344E3", "S70508000101F0"}));
     // The same bytes as Quelm hex at offset 0x100, and as Intel HEX at 0x08000100.
-    testing::WriteFile(dir / "quelm.hex",
-                       CrLfLines({":020000040000FA", ":0401000041424344F1", ":00000001FF"}));
+    testing::WriteFile(quelm, CrLfLines({":020000040000FA", ":0401000041424344F1", ":00000001FF"}));
     testing::WriteFile(hex, CrLfLines({":020000040800F2", ":0401000041424344F1", ":00000001FF"}));
+    testing::WriteFile(dir / "changed.bin", testing::Bytes(0x104, 0xFF));
     const struct {
         std::vector<std::string> args;
         int exit_code;
         std::string says;
     } cases[] = {
+        // Two sides with addresses are compared by them, with a base or without.
+        {{"compare", srec, hex}, 0, "same: A and B program"},
         {{"compare", "--base", "0x08000000", srec, hex}, 0, "same: A and B program"},
-        {{"compare", "--base", "0x08000000", srec, "--as-b", "quelm", dir / "quelm.hex"},
+        // A side read from offset 0 is placed at the base of the one with addresses.
+        {{"compare", "--base", "0x08000000", srec, quelm}, 0, "same: A and B program"},
+        {{"compare", "--base", "0x08000000", quelm, srec}, 0, "same: A and B program"},
+        {{"compare", "--base-a", "0x08000000", srec, quelm}, 0, "same: A and B program"},
+        {{"compare", "--base", "0x08000000", srec, "--as-b", "quelm", quelm},
          0,
-         "B: " + dir / "quelm.hex" + " (Quelm hex, 524288 bytes)"},
-        {{"compare", "--base", "0x08000000", srec, dir / "quelm.hex"},
+         "B: " + quelm + " (Quelm hex, 524288 bytes)"},
+        // Without it, the side with addresses is named with the base that would place it.
+        {{"compare", srec, quelm},
          2,
-         "data at 0x00000100 to 0x00000103 lies outside the 2 MiB image; --base 0x00000100 puts "
-         "0x00000100 at offset 0; if it is Quelm hex, --as-b quelm reads it as quelm-to-bin "
-         "does"},
-        {{"compare", srec, hex}, 2, "--base 0x08000100 puts"},
+         "binquelm-cli: A, " + srec +
+             ": data at 0x08000100 to 0x08000103, while B is read from offset 0: --base "
+             "0x08000000 places B there"},
+        {{"compare", "--base-b", "0x08000000", srec, quelm},
+         2,
+         "binquelm-cli: --base-b applies to a side that carries addresses"},
+        {{"compare", "--base-a", "0x08000000", srec, hex}, 2, "give each a base"},
+        // Differences are shown at their addresses.
+        {{"compare", "--base", "0x08000000", srec, dir / "changed.bin"},
+         1,
+         "different: 4 bytes in 1 range\n  0x08000100 to 0x08000103: A 41 42 43 44, B FF FF FF "
+         "FF\n"},
+        {{"compare", "--base", "0x08000000", quelm, dir / "changed.bin"},
+         2,
+         "--base applies to a side that carries addresses (Intel HEX, S-records, ELF); A and B "
+         "both start at offset 0"},
     };
     for (const auto& c : cases) {
         const auto result = RunCli(dir, c.args);
-        EXPECT_EQ(result.exit_code, c.exit_code) << result.out << result.err;
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.args[1] << result.out << result.err;
         EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
             << result.out << result.err;
     }

@@ -6,8 +6,8 @@
 namespace binquelm {
 
 std::string RangeText(std::int64_t first, std::int64_t last) {
-    if (first == last) return AddressText(first);
-    return AddressText(first) + " to " + AddressText(last);
+    if (first == last) return OffsetText(first);
+    return OffsetText(first) + " to " + OffsetText(last);
 }
 
 std::string OverlapText(const StoredBytes::Overlap& overlap) {

@@ -14,7 +14,7 @@ constexpr const char* kLeftEmpty = "; the output was left empty";
 
 }  // namespace
 
-std::string AddressText(std::int64_t value) {
+std::string OffsetText(std::int64_t value) {
     const std::uint64_t magnitude =
         value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
     char digits[17];
@@ -37,15 +37,15 @@ DataOutsideImage::DataOutsideImage(std::uint64_t line, std::string reason)
 
 void RefuseDataOutsideImage(std::uint64_t line, std::int64_t first, std::int64_t last) {
     const std::string where = first == last
-                                  ? "a byte at " + AddressText(first)
-                                  : "data at " + AddressText(first) + " to " + AddressText(last);
-    throw DataOutsideImage(line, "puts " + where + ", outside the 2 MiB image (" + AddressText(0) +
-                                     " to " + AddressText(kImageEnd - 1) + ")");
+                                  ? "a byte at " + OffsetText(first)
+                                  : "data at " + OffsetText(first) + " to " + OffsetText(last);
+    throw DataOutsideImage(line, "puts " + where + ", outside the 2 MiB image (" + OffsetText(0) +
+                                     " to " + OffsetText(kImageEnd - 1) + ")");
 }
 
 void RefuseImageLength(std::uint64_t line, std::int64_t length) {
-    throw DataOutsideImage(line, "makes the image " + AddressText(length) +
-                                     " bytes long, more than the 2 MiB (" + AddressText(kImageEnd) +
+    throw DataOutsideImage(line, "makes the image " + OffsetText(length) +
+                                     " bytes long, more than the 2 MiB (" + OffsetText(kImageEnd) +
                                      " bytes) it holds");
 }
 

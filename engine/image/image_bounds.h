@@ -28,8 +28,8 @@ class DataOutsideImage : public ConversionError {
     std::string reason_;
 };
 
-// "0x1F0000", or "-0x10" for an address below the image.
-std::string AddressText(std::int64_t value);
+// An offset in the image as few digits show it: "0x1F0000", or "-0x10" for one below the image.
+std::string OffsetText(std::int64_t value);
 
 // Throws DataOutsideImage naming the input line and the addresses first to last it puts data at.
 [[noreturn]] void RefuseDataOutsideImage(std::uint64_t line, std::int64_t first, std::int64_t last);

@@ -99,7 +99,7 @@ std::size_t ImageLength(const AnyInputJob& any, std::size_t natural, std::size_t
     }
     if (*any.size < extent) {
         throw ImageLongerThanSize(
-            "the image reaches offset " + AddressText(static_cast<std::int64_t>(extent - 1)) +
+            "the image reaches offset " + OffsetText(static_cast<std::int64_t>(extent - 1)) +
             ", beyond --size " + std::to_string(*any.size) + "; nothing written");
     }
     return static_cast<std::size_t>(*any.size);

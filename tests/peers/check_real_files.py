@@ -71,6 +71,17 @@ class CheckOnRealFiles(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
             self.assertIn("nothing to list", result.stdout)
 
+    def test_standard_intel_hex_is_said_to_be_so(self):
+        # The peers' own Intel HEX converts with to-quelm; read as Quelm hex, as quelm-to-bin
+        # reads it, it would come out otherwise, and --as quelm lists where.
+        for name in ("objcopy.hex", "start.hex", "srec32.hex"):
+            result = self.check(name)
+            self.assertEqual(result.returncode, 1, name)
+            self.assertTrue(result.stdout.startswith(
+                name + ": standard Intel HEX, which to-quelm converts as it stands; quelm-to-bin "
+                "and the window would misread it in "), result.stdout)
+            self.assertEqual(result.stdout.count("\n"), 1, result.stdout)
+
     def test_what_is_listed(self):
         cases = [
             ("objcopy.hex", ["objcopy.hex:4097: record type 02 (extended segment address 1000: "
@@ -90,7 +101,8 @@ class CheckOnRealFiles(unittest.TestCase):
             ("utf16.hex", ["seems to be UTF-16 text (two bytes a character)"]),
         ]
         for name, says in cases:
-            result = self.check(name)
+            standard = name in ("objcopy.hex", "start.hex", "srec32.hex")
+            result = self.check(name, "--as", "quelm") if standard else self.check(name)
             self.assertEqual(result.returncode, 1, name)
             for text in says:
                 self.assertIn(text, result.stdout, name)
@@ -104,8 +116,8 @@ class CheckOnRealFiles(unittest.TestCase):
     def test_compare_tells_the_peers_files_apart(self):
         same = run(CLI, "compare", "fw.bin", "srec16.hex", cwd=self.d)
         self.assertEqual(same.returncode, 0, same.stdout)
-        # Read as Quelm hex, the peers' standard Intel HEX makes another image; compare reads a
-        # ":" file as standard Intel HEX by default, which is the image they mean.
+        # Read as Quelm hex, the peers' standard Intel HEX makes another image; compare
+        # recognises it as standard Intel HEX, which is the image they mean.
         for name in ("objcopy.hex", "srec32.hex"):
             differs = run(CLI, "compare", "--as-b", "quelm", "fw.bin", name, cwd=self.d)
             self.assertEqual(differs.returncode, 1, name)

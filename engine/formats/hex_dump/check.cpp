@@ -107,7 +107,7 @@ void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
     const auto address = static_cast<std::int32_t>(parsed.address);
     if (!plain_address) {
         watch_.findings.Add(kAddressText, parsed.number, [&] {
-            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
+            return "the address " + OffsetText(static_cast<std::uint32_t>(address)) +
                    " is read from the digits in " + shape_.AddressQuote();
         });
     }
@@ -134,8 +134,8 @@ void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
     if (address < 0) {
         watch_.findings.Add(kBelowZero, parsed.number, [&] {
             const std::int64_t dropped = std::min<std::int64_t>(-std::int64_t{address}, kLineBytes);
-            return "the address " + AddressText(static_cast<std::uint32_t>(address)) +
-                   " reads as " + AddressText(address) + ": " +
+            return "the address " + OffsetText(static_cast<std::uint32_t>(address)) +
+                   " reads as " + OffsetText(address) + ": " +
                    CountText(static_cast<std::uint64_t>(dropped), "byte", "bytes") +
                    " below 0 are dropped";
         });

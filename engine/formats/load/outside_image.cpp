@@ -30,7 +30,7 @@ std::string OutsideImageText(const LoadReport& report) {
     if (const auto base = FittingBase(all)) {
         return "data at " + RangeText(all) + " lies outside the 2 MiB image; --base " +
                AddressText(*base) + " fits it, placing " + AddressText(all.first) + " at offset " +
-               AddressText(static_cast<std::int64_t>(all.first - *base));
+               OffsetText(static_cast<std::int64_t>(all.first - *base));
     }
     std::string text = "data at " + RangeText(all) +
                        " spans more than the 2 MiB image, so no --base fits; the ranges: ";

@@ -163,7 +163,7 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
                 text += ' ';
                 text += digits(0, 4);
                 text += ": base ";
-                text += AddressText(base);
+                text += OffsetText(base);
                 text += ", not applied";
             }
             break;
@@ -329,8 +329,8 @@ void QuelmHexCheck::OnSegment(const ParsedLine& parsed) {
             const std::string upper(line.substr(kDataAt, 4));
             return "extended linear address " + upper + " (base 0x" + upper +
                    "0000) is read by its low byte: the records after it land in block " +
-                   AddressText(parsed.segment) + " (from " +
-                   AddressText(std::int64_t{parsed.segment} << 16) + ")";
+                   OffsetText(parsed.segment) + " (from " +
+                   OffsetText(std::int64_t{parsed.segment} << 16) + ")";
         });
     }
 }
@@ -369,7 +369,7 @@ void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
         if (parsed.address != 0) {
             watch_.findings.Add(kNoColon, parsed.number, [&] {
                 return "an empty line is read as a record of no bytes at " +
-                       AddressText(parsed.address) +
+                       OffsetText(parsed.address) +
                        ", which makes the output reach at least that far";
             });
         }
