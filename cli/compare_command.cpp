@@ -69,7 +69,7 @@ int RunCompare(std::vector<std::string>& arguments) {
     std::string paths[2];
     std::string as;
     std::string sides_as[2];
-    std::string base_text;
+    std::optional<std::string> base_text;
     bool all = false;
     app.add_option("A", paths[0], "The first file, or - for standard input")->required();
     app.add_option("B", paths[1], "The second file, or - for standard input")->required();

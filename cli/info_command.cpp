@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ int RunInfo(std::vector<std::string>& arguments) {
         "binquelm-cli info"};
     std::string path;
     std::string as;
-    std::string base_text;
+    std::optional<std::string> base_text;
     app.add_option("FILE", path, "The file to describe, or - for standard input")->required();
     AddKindOption(app, as, true);
     app.add_option("--base", base_text,
@@ -115,8 +116,8 @@ int RunInfo(std::vector<std::string>& arguments) {
         const ContentKind kind = KindFromWord(as).value_or(RecogniseFile(sniff));
         if (TakesBase(kind))
             return DescribeToolchainFile(path, as, std::move(input), kind, *base,
-                                         !base_text.empty());
-        if (!base_text.empty()) {
+                                         base_text.has_value());
+        if (base_text) {
             PrintError(
                 "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
                 "addresses are absolute; " +
