@@ -164,7 +164,7 @@ int RunCheck(std::vector<std::string>& arguments) {
         "binquelm-cli check"};
     std::string path;
     std::string as;
-    std::string base_text;
+    std::optional<std::string> base_text;
     bool all = false;
     app.add_option("FILE", path, "The file to check, or - for standard input")->required();
     AddKindOption(app, as, false);
@@ -174,7 +174,7 @@ int RunCheck(std::vector<std::string>& arguments) {
     app.add_flag("--all", all, "List every place, not only the first few of each kind");
     if (const auto exit = Parse(app, arguments)) return *exit;
     std::optional<std::uint64_t> base;
-    if (!base_text.empty()) {
+    if (base_text) {
         base = BaseFromOption(base_text, "check");
         if (!base) return kExitUsage;
     }

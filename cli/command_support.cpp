@@ -1,10 +1,15 @@
 #include "command_support.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "check/flash_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
 #include "io/io_error.h"
+#include "nearest_word.h"
 
 namespace binquelm::cli {
 
@@ -15,6 +20,39 @@ ConversionJob JobReading(const std::string& path) {
     job.input_path = path;
     job.input_is_standard_input = path == kStandardStream;
     return job;
+}
+
+// The first argument the parse left over that is spelled as an option, before any "--": CLI11
+// tells of it only among the arguments it did not expect, where the value given to it and the
+// positional arguments it pushed along come first.
+std::optional<std::string> UnknownOption(const CLI::App& app) {
+    for (const std::string& left : app.remaining()) {
+        if (left == "--") break;
+        const bool option_like =
+            left.size() > 1 && left[0] == '-' && !std::isdigit(static_cast<unsigned char>(left[1]));
+        if (option_like) return left.substr(0, left.find('='));
+    }
+    return std::nullopt;
+}
+
+// " (did you mean --base?)", or nothing when no option of the app is near.
+std::string NearestOptionHint(const CLI::App& app, const std::string& unknown) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames())
+            names.push_back("--" + name);
+        for (const std::string& name : option->get_snames())
+            names.push_back("-" + name);
+    }
+    // Compared without their dashes, so that -x is not near -h.
+    const auto bare = [](std::string_view name) {
+        return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+    };
+    std::vector<std::string_view> words;
+    for (const std::string& name : names)
+        words.push_back(bare(name));
+    const auto nearest = NearestWord(bare(unknown), words);
+    return nearest ? " (did you mean " + names[*nearest] + "?)" : "";
 }
 
 }  // namespace
@@ -44,11 +82,12 @@ std::string KindName(ContentKind kind) {
 }
 
 std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,
-                         const std::function<std::optional<std::string>()>& fault) {
+                         const std::function<std::optional<std::string>()>& fault,
+                         const std::string& help_command) {
+    const std::string help = help_command.empty() ? app.get_name() : help_command;
     // Framed like every other message of the program, on one line.
-    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-        return "binquelm-cli: " + std::string(error.what()) + " (see " + failed->get_name() +
-               " --help)\n";
+    app.failure_message([help](const CLI::App*, const CLI::Error& error) {
+        return "binquelm-cli: " + std::string(error.what()) + " (see " + help + " --help)\n";
     });
     // On Windows CLI11 would take /fw/app.bin for an option spelled with "/"; it is a path (the
     // current drive's root, and every Unix path under Wine).
@@ -59,8 +98,13 @@ std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,
             argv.push_back(argument.data());
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() != 0 && fault) {
-            if (const auto text = fault()) {
+        if (error.get_exit_code() != 0) {
+            if (const auto option = UnknownOption(app)) {
+                PrintError("binquelm-cli: unknown option " + *option +
+                           NearestOptionHint(app, *option) + " (see " + help + " --help)");
+                return kExitUsage;
+            }
+            if (const auto text = fault ? fault() : std::nullopt) {
                 PrintError(*text);
                 return kExitUsage;
             }

@@ -39,11 +39,13 @@ std::optional<ContentKind> KindFromWord(const std::string& word);
 std::string KindName(ContentKind kind);
 
 // Parses the arguments; returns the exit status to leave with, or nullopt to go on. A usage error
-// is told on one line, "binquelm-cli: WHAT (see binquelm-cli ... --help)"; WHAT is fault's text
-// when it gives one once the arguments are taken (a word that is no direction, say), else
-// CLI11's ("INPUT is required").
+// is told on one line, "binquelm-cli: WHAT (see HELP --help)", HELP being help_command or else
+// the app's name. WHAT is, first, an option the app does not know, with the nearest one it has
+// ("unknown option --bsae (did you mean --base?)"); then fault's text when it gives one once the
+// arguments are taken (a word that is no direction, say); else CLI11's ("INPUT is required").
 std::optional<int> Parse(CLI::App& app, std::vector<std::string>& arguments,
-                         const std::function<std::optional<std::string>()>& fault = {});
+                         const std::function<std::optional<std::string>()>& fault = {},
+                         const std::string& help_command = {});
 
 // A message and the usage exit status for a path that names no file; "-" always names one.
 std::optional<int> RequireFile(const std::string& path);

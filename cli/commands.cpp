@@ -1,9 +1,16 @@
 #include "commands.h"
 
+#include <algorithm>
+
+#include "command_support.h"
+#include "job/converters.h"
+#include "nearest_word.h"
+
 namespace binquelm::cli {
 
 namespace {
 
+// The commands that describe files; each takes its word first, before its options.
 struct Command {
     std::string_view name;
     int (*run)(std::vector<std::string>& arguments);
@@ -30,6 +37,36 @@ const std::string* FirstWord(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> CommandWords() {
+    std::vector<std::string_view> words;
+    for (const auto& entry : kDirectionWords)
+        if (ConverterFor(entry.direction) != nullptr) words.push_back(entry.name);
+    for (const std::string_view word : AnyInputDirectionWords())
+        words.push_back(word);
+    for (const auto& command : kCommands)
+        words.push_back(command.name);
+    return words;
+}
+
+std::string UnknownCommandMessage(const std::string& word) {
+    // "binquelm-cli --verbose check FILE" reaches the conversions, which take options first.
+    const auto describing =
+        std::find_if(std::begin(kCommands), std::end(kCommands),
+                     [&](const Command& command) { return command.name == word; });
+    if (describing != std::end(kCommands)) {
+        return "binquelm-cli: " + word + " comes first, before any option (see binquelm-cli " +
+               word + " --help)";
+    }
+    const std::vector<std::string_view> words = CommandWords();
+    std::string text = "binquelm-cli: unknown command '" + word + "'";
+    if (const auto nearest = NearestWord(word, words))
+        text += " (did you mean " + std::string(words[*nearest]) + "?)";
+    text += "; the commands:";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? " " : ", ") + std::string(words[i]);
+    return text + " (see binquelm-cli --help)";
+}
 
 int RunCommand(std::vector<std::string> arguments) {
     if (arguments.size() > 1) {

@@ -24,5 +24,16 @@ int RunCompare(std::vector<std::string>& arguments);
 // to-quelm, to-bin, to-dump: the program's name first, the direction among the arguments.
 int RunTo(std::vector<std::string>& arguments);
 bool NamesAnyInputDirection(const std::string& word);
+// "to-quelm", "to-bin", "to-dump".
+std::vector<std::string_view> AnyInputDirectionWords();
+
+// Every command word, in the order the usage lists them: the directions, the to-* directions,
+// then check, info and compare. Each word is written once, in the table of its kind, so a command
+// added there is listed here too.
+std::vector<std::string_view> CommandWords();
+
+// The usage error for a word that names no command: every command, and the nearest one when the
+// word is near one ("binquelm-cli: unknown command 'compre' (did you mean compare?); ...").
+std::string UnknownCommandMessage(const std::string& word);
 
 }  // namespace binquelm::cli

@@ -164,8 +164,8 @@ int RunCompare(std::vector<std::string>& arguments) {
     std::string paths[2];
     std::string as;
     std::string sides_as[2];
-    std::string base_text;
-    std::string side_base_texts[2];
+    std::optional<std::string> base_text;
+    std::optional<std::string> side_base_texts[2];
     bool all = false;
     app.add_option("A", paths[0], "The first file, or - for standard input")->required();
     app.add_option("B", paths[1], "The second file, or - for standard input")->required();
@@ -182,8 +182,9 @@ int RunCompare(std::vector<std::string>& arguments) {
     if (const auto exit = Parse(app, arguments)) return *exit;
     std::optional<std::uint64_t> bases[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string& text = side_base_texts[i].empty() ? base_text : side_base_texts[i];
-        if (text.empty()) continue;
+        const std::optional<std::string>& text =
+            side_base_texts[i] ? side_base_texts[i] : base_text;
+        if (!text) continue;
         bases[i] = BaseFromOption(text, "compare");
         if (!bases[i]) return kExitUsage;
     }
@@ -218,7 +219,7 @@ int RunCompare(std::vector<std::string>& arguments) {
         }
         if (side.Addressed()) {
             side.base = bases[i];
-        } else if (!side_base_texts[i].empty()) {
+        } else if (side_base_texts[i]) {
             PrintError("binquelm-cli: " + std::string(kBaseOptions[i]) +
                        " applies to a side that carries addresses (Intel HEX, S-records, ELF); " +
                        kSides[i] + ", " + side.name + ", is read as " + KindName(side.image.kind) +
@@ -239,7 +240,7 @@ int RunCompare(std::vector<std::string>& arguments) {
             "--base-a and --base-b), or neither, to compare them by their addresses");
         return kExitUsage;
     }
-    if (!sides[0].Addressed() && !sides[1].Addressed() && !base_text.empty()) {
+    if (!sides[0].Addressed() && !sides[1].Addressed() && base_text) {
         PrintError(
             "binquelm-cli: --base applies to a side that carries addresses (Intel HEX, "
             "S-records, ELF); A and B both start at offset 0");

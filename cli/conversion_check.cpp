@@ -19,10 +19,13 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
+bool StrictApplies(ConversionDirection chosen) {
+    return chosen == direction::kQuelmHexToBin || chosen == direction::kStdHexToBin;
+}
+
 ConversionCheck::ConversionCheck(ConversionJob& job, bool strict)
     : input_(InputName(job)), read_again_(!job.input_is_standard_input && IsFile(job.input_path)) {
-    if (job.direction != direction::kQuelmHexToBin && job.direction != direction::kStdHexToBin)
-        return;
+    if (!StrictApplies(job.direction)) return;
     job.watch =
         &watch_.emplace(strict ? ReadWatch::Output::kAfterCleanRead : ReadWatch::Output::kWrite);
 }

@@ -7,6 +7,9 @@
 
 namespace binquelm::cli {
 
+// Whether --strict means anything to the direction: whether it reads a text the check watches.
+bool StrictApplies(ConversionDirection chosen);
+
 // The check made during a text-to-binary conversion's one read: a warning on standard error when
 // it finds anything, or, when strict, a failure before the output is created.
 class ConversionCheck {

@@ -54,11 +54,6 @@ std::string DirectionChoices() {
     return choices;
 }
 
-std::string UnknownDirection(const std::string& word) {
-    return "binquelm-cli: unknown direction '" + word + "'; choose one of: " + DirectionChoices() +
-           " (see binquelm-cli --help)";
-}
-
 constexpr const char* kHelpFooter =
     R"(Any firmware file (ELF, Intel HEX, S-records, or the three above) to one form:
   binquelm-cli to-quelm|to-bin|to-dump [--from KIND] [--base ADDR] INPUT OUTPUT
@@ -85,17 +80,20 @@ Examples:
   binquelm-cli bin-to-quelm firmware.bin firmware.hex
   cat firmware.hex | binquelm-cli --verbose quelm-to-bin - firmware.bin)";
 
-// The options that leave out 0xFF bytes only mean something to the Quelm hex writer.
-void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff) {
-    if (job.direction == binquelm::direction::kBinToQuelmHex) return;
-    for (const auto& [given, name] : {std::pair{keep_segment_ff, "--keep-segment-ff"},
-                                      std::pair{job.options.OmitFFAtLineEnd, "--omit-line-ff"}}) {
-        if (given) {
-            PrintError(std::string("binquelm-cli: warning: ") + name +
-                       " only affects bin-to-quelm; ignored for " +
-                       binquelm::cli::DirectionWord(job.direction));
-        }
+// The options that leave out 0xFF bytes only mean something to the Quelm hex writer, --strict
+// only to the directions that read a text.
+void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segment_ff,
+                             bool strict) {
+    const auto warn = [&](const char* option, const char* affected) {
+        PrintError(std::string("binquelm-cli: warning: ") + option + " only affects " + affected +
+                   "; ignored for " + binquelm::cli::DirectionWord(job.direction));
+    };
+    if (job.direction != binquelm::direction::kBinToQuelmHex) {
+        if (keep_segment_ff) warn("--keep-segment-ff", "bin-to-quelm");
+        if (job.options.OmitFFAtLineEnd) warn("--omit-line-ff", "bin-to-quelm");
     }
+    if (strict && !binquelm::cli::StrictApplies(job.direction))
+        warn("--strict", "quelm-to-bin and dump-to-bin");
 }
 
 // Opening a named pipe waits for the program at its other end; a person at a terminal is told.
@@ -145,13 +143,13 @@ int RunConvert(std::vector<std::string>& arguments) {
     // A word that is no direction ("help") is told of as such, not as the INPUT missing after it.
     const auto unknown_direction = [&]() -> std::optional<std::string> {
         if (direction_word.empty() || ParseDirection(direction_word)) return std::nullopt;
-        return UnknownDirection(direction_word);
+        return UnknownCommandMessage(direction_word);
     };
     if (const auto exit_status = Parse(app, arguments, unknown_direction)) return *exit_status;
 
     const auto direction = ParseDirection(direction_word);
     if (!direction) {
-        PrintError(UnknownDirection(direction_word));
+        PrintError(UnknownCommandMessage(direction_word));
         return kExitUsage;
     }
     job.direction = *direction;
@@ -164,7 +162,7 @@ int RunConvert(std::vector<std::string>& arguments) {
         PrintError(IncompleteJobMessage(check, job));
         return kExitUsage;
     }
-    WarnAboutIgnoredOptions(job, keep_segment_ff);
+    WarnAboutIgnoredOptions(job, keep_segment_ff, strict);
 
     std::atomic<std::uint64_t> input_bytes_read{0};
     std::optional<binquelm::cli::VerboseStatusLine> verbose_line;

@@ -106,7 +106,7 @@ int RunInfo(std::vector<std::string>& arguments) {
         "binquelm-cli info"};
     std::string path;
     std::string as;
-    std::string base_text;
+    std::optional<std::string> base_text;
     std::string range_text;
     app.add_option("FILE", path, "The file to describe, or - for standard input")->required();
     AddKindOption(app, as, true);
@@ -144,14 +144,14 @@ int RunInfo(std::vector<std::string>& arguments) {
         };
         // A ":" file read as Quelm hex so far may still turn out standard Intel HEX.
         const bool may_take_base = TakesBase(kind) || (!named && kind == ContentKind::kQuelmHex);
-        if (!base_text.empty() && !may_take_base) return refuse_base(kind);
+        if (base_text.has_value() && !may_take_base) return refuse_base(kind);
         if (kind == ContentKind::kElf && !input.file.Size()) {
             PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
             return kExitUsage;
         }
         const bool read_again = CanBeReadAgain(path, input);
         const FlashImage image = ReadFlashImage(std::move(input), {kind, named.has_value(), *base});
-        if (!base_text.empty() && !TakesBase(image.kind)) return refuse_base(image.kind);
+        if (base_text.has_value() && !TakesBase(image.kind)) return refuse_base(image.kind);
         if (!image.refusal.empty()) {
             PrintError("binquelm-cli: " + name + ": " + image.refusal + "; " +
                        (image.kind == ContentKind::kQuelmHex ? "quelm-to-bin" : "dump-to-bin") +
@@ -161,7 +161,7 @@ int RunInfo(std::vector<std::string>& arguments) {
 
         std::cout << name << ": " << KindName(image.kind) << '\n';
         if (image.load) {
-            DescribeToolchainFile(path, as, image, *base, !base_text.empty(), read_again, range);
+            DescribeToolchainFile(path, as, image, *base, base_text.has_value(), read_again, range);
             return 0;
         }
         if (kind == ContentKind::kBinary && sniff.kind != ContentKind::kBinary &&

@@ -48,10 +48,16 @@ std::optional<OutputForm> FormOf(std::string word) {
     return std::nullopt;
 }
 
+const char* FormWord(OutputForm form) {
+    for (const auto& entry : kForms)
+        if (entry.form == form) return entry.word;
+    return "?";
+}
+
 struct Settings {
     std::string form_word;
     std::string from;
-    std::string base_text;
+    std::optional<std::string> base_text;
     bool keep_segment_ff = false;
     bool omit_line_ff = false;
     bool verbose = false;
@@ -59,6 +65,21 @@ struct Settings {
     std::string size_text;
     AnyInputJob any;
 };
+
+// Says which kind INPUT is read as. --strict is for the forgiving reads of Quelm hex and hex
+// dumps: the toolchains' kinds are read strictly whatever is asked, and a binary file's bytes
+// are taken as they are; it is dropped with a warning, as the conversions drop it.
+void TakeKind(Settings& settings, const std::string& name, ContentKind kind) {
+    SayKindTaken(name, kind, settings.verbose);
+    if (!settings.strict || kind == ContentKind::kQuelmHex || kind == ContentKind::kHexDump) return;
+    settings.strict = false;
+    const std::string form = FormWord(settings.any.form);
+    PrintError(
+        "binquelm-cli: warning: --strict only affects Quelm hex and hex dump inputs; ignored for " +
+        name + ": " +
+        (kind == ContentKind::kBinary ? form + " takes a binary file's bytes as they are"
+                                      : form + " reads " + KindName(kind) + " strictly anyway"));
+}
 
 // The existing direction's command line for the same job.
 std::vector<std::string> ExistingCommandLine(const std::string& program, const Settings& settings,
@@ -140,6 +161,13 @@ bool NamesAnyInputDirection(const std::string& word) {
     return FormOf(word).has_value();
 }
 
+std::vector<std::string_view> AnyInputDirectionWords() {
+    std::vector<std::string_view> words;
+    for (const auto& entry : kForms)
+        words.push_back(entry.word);
+    return words;
+}
+
 int RunTo(std::vector<std::string>& arguments) {
     CLI::App app{
         "Converts any firmware file (a binary file, a hex dump, Quelm hex, Intel HEX, "
@@ -173,18 +201,16 @@ int RunTo(std::vector<std::string>& arguments) {
                  "Quelm hex and dump inputs: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
     const std::string program = arguments.empty() ? "binquelm-cli" : arguments[0];
-    if (const auto exit = Parse(app, arguments)) return *exit;
+    if (const auto exit = Parse(app, arguments, {}, "binquelm-cli to-quelm")) return *exit;
 
     const auto form = FormOf(settings.form_word);
     if (!form) {
-        PrintError(
-            "binquelm-cli: unknown direction '" + settings.form_word +
-            "'; choose one of: to-quelm, to-bin, to-dump (see binquelm-cli to-quelm --help)");
+        PrintError(UnknownCommandMessage(settings.form_word));
         return kExitUsage;
     }
     settings.any.form = *form;
     std::optional<std::uint64_t> base;
-    if (!settings.base_text.empty()) {
+    if (settings.base_text) {
         base = BaseFromOption(settings.base_text, "to-quelm");
         if (!base) return kExitUsage;
         settings.any.base = *base;
@@ -235,7 +261,7 @@ int RunTo(std::vector<std::string>& arguments) {
         settings.any.kind_named = true;
         const ConversionDirection direct = Delegated(settings.any);
         if (direct != direction::kNone) {
-            SayKindTaken(name, *from, settings.verbose);
+            TakeKind(settings, name, *from);
             auto line = ExistingCommandLine(program, settings, direct);
             return RunConvert(line);
         }
@@ -271,7 +297,7 @@ int RunTo(std::vector<std::string>& arguments) {
                 ", which starts at offset 0 (--from names another kind)");
             return kExitUsage;
         }
-        SayKindTaken(name, *recognised, settings.verbose);
+        TakeKind(settings, name, *recognised);
         const ConversionDirection direct = Delegated(settings.any);
         // A file is opened again by the existing direction; a stream goes on from its head.
         if (direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
@@ -280,7 +306,7 @@ int RunTo(std::vector<std::string>& arguments) {
             return RunConvert(line);
         }
     } else {
-        SayKindTaken(name, *from, settings.verbose);
+        TakeKind(settings, name, *from);
     }
     if (settings.any.kind == ContentKind::kElf && !input.file.Size()) {
         PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());

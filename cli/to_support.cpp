@@ -1,5 +1,6 @@
 #include "to_support.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -22,7 +23,8 @@ Examples:
   binquelm-cli to-quelm --base 0x08000000 app.s19 app.hex
   binquelm-cli compare --base 0x08000000 app.elf --as-b quelm app.hex)";
 
-std::optional<std::uint64_t> ParseAddress(const std::string& text) {
+Address ParseAddress(std::string_view text) {
+    if (text.empty()) return {0, AddressFault::kEmpty};
     std::string_view digits = text;
     int radix = 10;
     if (digits.starts_with("0x") || digits.starts_with("0X")) {
@@ -32,17 +34,47 @@ std::optional<std::uint64_t> ParseAddress(const std::string& text) {
     std::uint64_t value = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range))
+        return {0, AddressFault::kNotANumber};
+    // Some tools write hex without 0x, some read a leading 0 as octal: no reading is safe.
+    if (radix == 10 && digits.size() > 1 && digits[0] == '0')
+        return {0, AddressFault::kLeadingZero};
+    if (error == std::errc::result_out_of_range) return {0, AddressFault::kTooLarge};
+    return {value, AddressFault::kNone};
 }
 
-std::optional<std::uint64_t> BaseFromOption(const std::string& text,
+std::string AddressFaultText(const Address& address, std::string_view option, std::string_view text,
+                             std::string_view help_command) {
+    const std::string given = "binquelm-cli: " + std::string(option) + " " + std::string(text);
+    switch (address.fault) {
+        case AddressFault::kNone:
+            return "";
+        case AddressFault::kEmpty:
+            return "binquelm-cli: " + std::string(option) +
+                   " is empty; give an address, hex with 0x (0x08000000) or decimal";
+        case AddressFault::kLeadingZero: {
+            const std::string_view decimal =
+                text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+            return given + ": a leading 0 without 0x is ambiguous; write 0x" + std::string(text) +
+                   " for a hexadecimal address or " + std::string(decimal) + " for a decimal one";
+        }
+        case AddressFault::kTooLarge:
+            return given + ": too large for an address of 64 bits (at most 0xFFFFFFFFFFFFFFFF)";
+        case AddressFault::kNotANumber:
+            break;
+    }
+    return "binquelm-cli: " + std::string(option) +
+           " takes an address, hex with 0x (0x08000000) or decimal, not '" + std::string(text) +
+           "' (see binquelm-cli " + std::string(help_command) + " --help)";
+}
+
+std::optional<std::uint64_t> BaseFromOption(const std::optional<std::string>& text,
                                             std::string_view help_command) {
-    if (text.empty()) return 0;
-    if (const auto base = ParseAddress(text)) return base;
-    PrintError("binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, not '" +
-               text + "' (see binquelm-cli " + std::string(help_command) + " --help)");
+    if (!text) return 0;
+    const Address base = ParseAddress(*text);
+    if (base) return *base;
+    PrintError(AddressFaultText(base, "--base", *text, help_command));
     return std::nullopt;
 }
 

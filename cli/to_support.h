@@ -15,11 +15,36 @@ namespace binquelm::cli {
 
 extern const char* const kToHelpFooter;
 
-// An address as --base takes it: hex with 0x, or decimal; none for anything else.
-std::optional<std::uint64_t> ParseAddress(const std::string& text);
+// Why a text given for an address is none.
+enum class AddressFault {
+    kNone,
+    kEmpty,
+    kNotANumber,
+    kLeadingZero,  // 08000000: hex without its 0x, or decimal?
+    kTooLarge,     // more than 64 bits
+};
 
-// The address --base gives (0 for an empty text), or none once the usage error is printed.
-std::optional<std::uint64_t> BaseFromOption(const std::string& text, std::string_view help_command);
+// An address read from the command line; true when it was one.
+struct Address {
+    std::uint64_t value = 0;
+    AddressFault fault = AddressFault::kNone;
+
+    explicit operator bool() const { return fault == AddressFault::kNone; }
+    std::uint64_t operator*() const { return value; }
+};
+
+// An address as --base takes it: hex with 0x (0x08000000), or decimal (134217728); a decimal
+// number other than 0 may not begin with 0.
+Address ParseAddress(std::string_view text);
+
+// The usage error for an address that is none, text having been given to option:
+// "binquelm-cli: --base 08000000: a leading 0 without 0x is ambiguous; ...".
+std::string AddressFaultText(const Address& address, std::string_view option, std::string_view text,
+                             std::string_view help_command);
+
+// The address --base gives (0 when it is not given), or none once the usage error is printed.
+std::optional<std::uint64_t> BaseFromOption(const std::optional<std::string>& text,
+                                            std::string_view help_command);
 
 // "binquelm-cli: reading FILE as Intel HEX", on standard error, when --verbose asks for the status
 // texts or a person watches the terminal.

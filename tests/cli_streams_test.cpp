@@ -1,5 +1,5 @@
 // binquelm-cli with streams: "-" both ways, pipes, named pipes and block devices, and the texts it
-// prints around a conversion (failures, warnings, directions in any letter case).
+// prints around a conversion (failures, warnings, usage errors, directions in any letter case).
 
 #include <gtest/gtest.h>
 
@@ -239,57 +239,174 @@ TEST(CliMessages, OptionsADirectionIgnoresGiveAWarningAndTheConversionRuns) {
 
 TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
     TempDir dir;
-    const std::string in = dir / "in.bin", big = dir / "big.hex";
+    const std::string in = dir / "in.bin", big = dir / "big.hex", raw = dir / "raw.bin",
+                      hex = dir / "fw.hex", out = dir / "out";
     testing::WriteFile(in, "A");
     testing::WriteFile(big, ":020000040040BA\r\n:0100000041BE\r\n");
+    testing::WriteFile(raw, testing::BytesOf({0x00, 0xFF, 0x01}));
+    testing::WriteFile(hex, ":0100000041BE\r\n:00000001FF\r\n");  // read as Intel HEX by to-*
     struct Case {
         std::vector<std::string> args;
+        int exit_code;
         std::string err;
     };
     const std::string folder = testing::PathText(dir.path());
-    const std::string choices =
-        "choose one of: bin-to-dump (0), dump-to-bin (1), bin-to-quelm (2), quelm-to-bin (3)";
+    const std::string commands =
+        "; the commands: bin-to-dump, dump-to-bin, bin-to-quelm, quelm-to-bin, to-quelm, to-bin, "
+        "to-dump, check, info, compare (see binquelm-cli --help)\n";
+    const std::string leading_zero =
+        ": a leading 0 without 0x is ambiguous; write 0x08000000 for a hexadecimal address or "
+        "8000000 for a decimal one\n";
+    const std::string too_large =
+        ": too large for an address of 64 bits (at most 0xFFFFFFFFFFFFFFFF)\n";
+    const std::string empty_base =
+        "binquelm-cli: --base is empty; give an address, hex with 0x (0x08000000) or decimal\n";
+    const std::string strict_ignored =
+        "binquelm-cli: warning: --strict only affects quelm-to-bin and dump-to-bin; ignored for ";
+    const std::string strict_ignored_by_to =
+        "binquelm-cli: warning: --strict only affects Quelm hex and hex dump inputs; ignored for ";
     std::vector<Case> cases = {
         {{"bin-to-quelm", in, in},
+         1,
          "binquelm-cli: cannot create " + in +
              ": I/O error 32. (the file is in use: it is the input, or another program has it "
              "open)\n"},
         {{"bin-to-dump", in, dir / "missing/out"},
+         1,
          "binquelm-cli: cannot create " + dir / "missing/out" +
              ": Invalid filename. (no such folder, or not a valid file name)\n"},
         {{"quelm-to-bin", big, dir / "out.bin"},
+         1,
          "binquelm-cli: " + big +
              ": Line 2 puts a byte at 0x400000, outside the 2 MiB image (0x0 to 0x1FFFFF); the "
              "output was left empty.\n"},
-        {{"bin-to-quelm", dir / "missing.bin", dir / "out"},
+        {{"bin-to-quelm", dir / "missing.bin", out},
+         2,
          "binquelm-cli: no input file at " + dir / "missing.bin" + " (no such file)\n"},
-        {{"bin-to-quelm", testing::PathText(dir.path()), dir / "out"},
+        {{"bin-to-quelm", testing::PathText(dir.path()), out},
+         2,
          "binquelm-cli: no input file at " + testing::PathText(dir.path()) + " (a directory)\n"},
         {{"bin-to-dump", in, folder},
+         1,
          "binquelm-cli: cannot create " + folder + ": File access denied. (it is a directory)\n"},
         // check, info and compare say what the conversions say.
         {{"check", dir / "missing.hex"},
+         2,
          "binquelm-cli: no input file at " + dir / "missing.hex" + " (no such file)\n"},
-        {{"info", folder}, "binquelm-cli: no input file at " + folder + " (a directory)\n"},
+        {{"info", folder}, 2, "binquelm-cli: no input file at " + folder + " (a directory)\n"},
         {{"compare", "-", "-"},
+         2,
          "binquelm-cli: A and B are both standard input, which can be read only once; name a "
          "file for one of them\n"},
         // Usage errors, framed like every other message.
-        {{"help"},
-         "binquelm-cli: unknown direction 'help'; " + choices + " (see binquelm-cli --help)\n"},
-        {{"HELP", in},
-         "binquelm-cli: unknown direction 'HELP'; " + choices + " (see binquelm-cli --help)\n"},
-        {{"bin-to-quelm", in}, "binquelm-cli: OUTPUT is required (see binquelm-cli --help)\n"},
-        {{"info"}, "binquelm-cli: FILE is required (see binquelm-cli info --help)\n"},
+        {{"bin-to-quelm", in}, 2, "binquelm-cli: OUTPUT is required (see binquelm-cli --help)\n"},
+        {{"info"}, 2, "binquelm-cli: FILE is required (see binquelm-cli info --help)\n"},
+        // A word that is no command lists them all, with the nearest when one is near.
+        {{"help"}, 2, "binquelm-cli: unknown command 'help'" + commands},
+        {{"HELP", in}, 2, "binquelm-cli: unknown command 'HELP'" + commands},
+        {{"sideways", in, out}, 2, "binquelm-cli: unknown command 'sideways'" + commands},
+        {{"7", in, out}, 2, "binquelm-cli: unknown command '7'" + commands},
+        {{"compre", in, out},
+         2,
+         "binquelm-cli: unknown command 'compre' (did you mean compare?)" + commands},
+        {{"to_quelm", in, out},
+         2,
+         "binquelm-cli: unknown command 'to_quelm' (did you mean to-quelm?)" + commands},
+        {{"to-qulem", in, out},
+         2,
+         "binquelm-cli: unknown command 'to-qulem' (did you mean to-quelm?)" + commands},
+        {{"chek", in}, 2, "binquelm-cli: unknown command 'chek' (did you mean check?)" + commands},
+        {{"CHECK", hex},
+         2,
+         "binquelm-cli: unknown command 'CHECK' (did you mean check?)" + commands},
+        {{"Bin_To_Quelm", in, out},
+         2,
+         "binquelm-cli: unknown command 'Bin_To_Quelm' (did you mean bin-to-quelm?)" + commands},
+        {{"--verbose", "check", hex},
+         2,
+         "binquelm-cli: check comes first, before any option (see binquelm-cli check --help)\n"},
+        // An option the command does not know is named as such, not the arguments after it.
+        {{"to-quelm", "--bsae", "0x08000000", hex, out},
+         2,
+         "binquelm-cli: unknown option --bsae (did you mean --base?) (see binquelm-cli to-quelm "
+         "--help)\n"},
+        {{"to-bin", "--from=ihex", "--bsae=0x08000000", hex, out},
+         2,
+         "binquelm-cli: unknown option --bsae (did you mean --base?) (see binquelm-cli to-quelm "
+         "--help)\n"},
+        {{"--stirct", "quelm-to-bin", hex, out},
+         2,
+         "binquelm-cli: unknown option --stirct (did you mean --strict?) (see binquelm-cli "
+         "--help)\n"},
+        {{"bin-to-quelm", "--base", "0x100", in, out},
+         2,
+         "binquelm-cli: unknown option --base (see binquelm-cli --help)\n"},
+        {{"-x", "bin-to-quelm", in, out},
+         2,
+         "binquelm-cli: unknown option -x (see binquelm-cli --help)\n"},
+        {{"check", "--verbose", hex},
+         2,
+         "binquelm-cli: unknown option --verbose (see binquelm-cli check --help)\n"},
+        {{"info", "--bse", "0", hex},
+         2,
+         "binquelm-cli: unknown option --bse (did you mean --base?) (see binquelm-cli info "
+         "--help)\n"},
+        {{"compare", "--as-c", "quelm", hex, hex},
+         2,
+         "binquelm-cli: unknown option --as-c (did you mean --as-a?) (see binquelm-cli compare "
+         "--help)\n"},
+        // --base: hex with 0x or decimal, said which; 0 alone is 0.
+        {{"to-quelm", "--base", "08000000", hex, out},
+         2,
+         "binquelm-cli: --base 08000000" + leading_zero},
+        {{"info", "--as", "ihex", "--base", "08000000", hex},
+         2,
+         "binquelm-cli: --base 08000000" + leading_zero},
+        {{"compare", "--base", "08000000", hex, hex},
+         2,
+         "binquelm-cli: --base 08000000" + leading_zero},
+        {{"info", "--as", "ihex", "--base", "0", hex}, 0, ""},
+        {{"to-quelm", "--base", "", hex, out}, 2, empty_base},
+        {{"info", "--base", "", hex}, 2, empty_base},
+        {{"to-bin", "--base", "x", hex, out},
+         2,
+         "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, not 'x' "
+         "(see binquelm-cli to-quelm --help)\n"},
+        {{"to-quelm", "--base", "18446744073709551616", hex, out},
+         2,
+         "binquelm-cli: --base 18446744073709551616" + too_large},
+        {{"info", "--base", "0x10000000000000000", hex},
+         2,
+         "binquelm-cli: --base 0x10000000000000000" + too_large},
+        // --strict where nothing is read forgivingly: a warning, and the conversion runs.
+        {{"--strict", "bin-to-quelm", in, dir / "made.hex"}, 0, strict_ignored + "bin-to-quelm\n"},
+        {{"bin-to-dump", "--strict", in, dir / "made.txt"}, 0, strict_ignored + "bin-to-dump\n"},
+        {{"to-dump", "--strict", hex, dir / "made-to.txt"},
+         0,
+         strict_ignored_by_to + hex + ": to-dump reads Intel HEX strictly anyway\n"},
+        {{"to-quelm", "--strict", raw, dir / "made-to.hex"},
+         0,
+         strict_ignored_by_to + raw + ": to-quelm takes a binary file's bytes as they are\n"},
     };
 #if defined(_WIN32)
     cases.push_back({{"bin-to-quelm", in, dir / "what?.hex"},
+                     1,
                      "binquelm-cli: cannot create " + dir / "what?.hex" +
                          ": I/O error 123. (not a valid file name)\n"});
 #endif
     for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& arg : c.args)
+            shown += arg + ' ';
         const auto run = Cli(dir, c.args);
-        EXPECT_EQ(run.err, c.err) << c.args[0];
+        EXPECT_EQ(run.exit_code, c.exit_code) << shown << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << shown;
+        if (c.exit_code == 2) {
+            EXPECT_FALSE(std::filesystem::exists(out)) << shown;
+        }
+        if (c.err.find("warning: --strict") != std::string::npos) {
+            EXPECT_TRUE(std::filesystem::exists(c.args.back())) << shown;
+        }
     }
 }
 
