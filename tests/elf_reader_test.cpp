@@ -135,6 +135,49 @@ TEST(ElfReader, SectionsThatStoreDifferentValuesAtOneAddressAreNamed) {
         std::vector<std::string>{"section .b stores 09 at 0x00000011, where section .a stored 02"});
 }
 
+TEST(ElfReader, TheSectionNamesIndexKeptInSectionZeroIsFollowed) {
+    for (const bool is64 : {false, true}) {
+        ElfTestFile elf = VendorFirmware(is64, false);
+        elf.names_index_in_section_zero = true;
+        const LoadReport report = Load(elf.Build());
+        EXPECT_EQ(FaultLines(report), std::vector<std::string>{}) << is64;
+        ASSERT_FALSE(report.sections.empty());
+        EXPECT_EQ(report.sections.front().name, ".text") << is64;
+    }
+}
+
+TEST(ElfReader, NamesTheMachineAndWarnsOfAProgramForAnOperatingSystem) {
+    const struct {
+        bool is64, big_endian;
+        std::uint16_t machine;
+        std::string says;
+    } cases[] = {
+        {false, false, 40, "ARM, 32-bit, little-endian"},
+        {false, false, 243, "RISC-V, 32-bit, little-endian"},
+        {true, false, 62, "x86-64, 64-bit, little-endian"},
+        {false, true, 8, "MIPS, 32-bit, big-endian"},
+        {false, false, 4242, "machine 4242, 32-bit, little-endian"},
+    };
+    for (const auto& c : cases) {
+        ElfTestFile elf = VendorFirmware(c.is64, c.big_endian);
+        elf.machine = c.machine;
+        EXPECT_EQ(Load(elf.Build()).machine, c.says);
+    }
+    // A program with an interpreter or dynamic linking is no firmware image: it still loads, with
+    // a warning.
+    for (const std::uint32_t segment : {2u, 3u}) {
+        ElfTestFile elf = VendorFirmware(true, false);
+        elf.AddSegment(0x100, 1, 0x400000, 0x400000, segment);
+        const LoadReport report = Load(elf.Build());
+        EXPECT_FALSE(report.HasErrors());
+        EXPECT_EQ(FaultLines(report),
+                  std::vector<std::string>{
+                      "warning: a program for an operating system (it names a dynamic loader or "
+                      "shared libraries), not a firmware image: its image is what the loader "
+                      "would map, not what a flash holds"});
+    }
+}
+
 struct FaultCase {
     const char* name;
     std::function<Bytes()> file;
@@ -170,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "e_ident: not an ELF file (it does not start with 7F 45 4C 46)"},
         FaultCase{"Empty", [] { return Bytes{}; },
                   "e_ident: not an ELF file (it does not start with 7F 45 4C 46)"},
+        FaultCase{"IdentificationCutShort",
+                  [] {
+                      return BytesOf({0x7F, 'E', 'L', 'F', 1, 1, 1, 0, 0, 0});
+                  },
+                  "e_ident is cut short: it needs 16 bytes, the file has 10"},
         FaultCase{"BadClass", [] { return Spoiled(4, {3}); },
                   "e_ident[EI_CLASS] is 3; it must be 1 (32-bit) or 2 (64-bit)"},
         FaultCase{"BadByteOrder", [] { return Spoiled(5, {0}); },
@@ -220,6 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return Spoiled(0x130 + 40, {0xFF, 0, 0, 0});
                   },
                   "section header 1: sh_name 0xFF lies outside the section names (37 bytes)"},
+        FaultCase{"SectionNameJustPastTheNames",
+                  [] {
+                      return Spoiled(0x130 + 40, {37, 0, 0, 0});
+                  },
+                  "section header 1: sh_name 0x25 lies outside the section names (37 bytes)"},
         FaultCase{"ObjectFile",
                   [] {
                       ElfTestFile elf = VendorFirmware(false, false);

@@ -21,9 +21,13 @@ class ElfTestFile {
 
     ElfTestFile(bool is64, bool big_endian) : is64_(is64), big_(big_endian) {}
 
-    std::uint16_t type = 2;  // ET_EXEC
+    std::uint16_t type = 2;     // ET_EXEC
+    std::uint16_t machine = 0;  // e_machine; 0: x86-64 for 64-bit, ARM for 32-bit
     std::uint64_t entry = 0;
     bool section_headers = true;
+    // e_shstrndx SHN_XINDEX, the names' section index in section 0's sh_link, as linkers write
+    // it for files of very many sections.
+    bool names_index_in_section_zero = false;
 
     void Put(std::uint64_t offset, const Bytes& bytes) { pieces_.push_back({offset, bytes}); }
     void AddSegment(std::uint64_t offset, std::uint64_t filesz, std::uint64_t vaddr,
@@ -84,7 +88,7 @@ inline Bytes ElfTestFile::Build() const {
         0x7F, 'E', 'L', 'F', std::uint8_t(is64_ ? 2 : 1), std::uint8_t(big_ ? 2 : 1), 1};
     std::copy(std::begin(ident), std::end(ident), file.begin());
     Set(file, 16, type, 2);
-    Set(file, 18, is64_ ? 62 : 40, 2);  // e_machine: x86-64 or ARM; not read
+    Set(file, 18, machine != 0 ? machine : (is64_ ? 62 : 40), 2);
     Set(file, 20, 1, 4);
     Set(file, 24, entry, w);
     Set(file, is64_ ? 52 : 40, header, 2);
@@ -143,6 +147,10 @@ inline Bytes ElfTestFile::Build() const {
     Set(file, ShstrndxAt() - 4, sh, 2);
     Set(file, ShstrndxAt() - 2, count, 2);
     Set(file, ShstrndxAt(), count - 1, 2);
+    if (names_index_in_section_zero) {
+        Set(file, ShstrndxAt(), 0xFFFF, 2);
+        Set(file, shoff + 8 + 4 * w, count - 1, 4);  // section 0's sh_link
+    }
     return file;
 }
 

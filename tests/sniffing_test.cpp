@@ -132,5 +132,56 @@ TEST(ContentSniffing, BinariesWithoutAZeroByte) {
     });
 }
 
+// A ":" file is Quelm hex unless it shows a record only standard Intel HEX has: a type 02, 03 or
+// 05 record, a count above 16, an extended linear address above 00FF.
+TEST(ContentSniffing, TellsTheTwoDialectsOfColonFiles) {
+    ExpectKinds({
+        {"what the Quelm hex writer writes", CrLfLines({kHead, kRecord, kEnd}),
+         ContentKind::kQuelmHex},
+        {"block 0x22 (a 2.2 MiB binary's)", CrLfLines({":020000040022D8", kRecord, kEnd}),
+         ContentKind::kQuelmHex},
+        {"flash at 0x08000000", CrLfLines({":020000040800F2", kRecord, kEnd}),
+         ContentKind::kIntelHex},
+        {"a segment address", CrLfLines({":020000021000EC", kRecord, kEnd}),
+         ContentKind::kIntelHex},
+        {"a start segment address", CrLfLines({kRecord, ":0400000300001234B3", kEnd}),
+         ContentKind::kIntelHex},
+        {"a start linear address", CrLfLines({kHead, kRecord, ":0400000508000131BD", kEnd}),
+         ContentKind::kIntelHex},
+        {"32 bytes a record, as srec_cat writes",
+         CrLfLines({":20000000" + std::string(64, '0') + "E0", kEnd}), ContentKind::kIntelHex},
+        {"lower case", CrLfLines({":020000040800f2", kEnd}), ContentKind::kIntelHex},
+    });
+}
+
+// Records followed by the NUL or 0xFF bytes of a padded sector or a flash read-back are still
+// records; other text so followed, or bytes in the middle of one, are not.
+TEST(ContentSniffing, RecordsFollowedByPaddingAreStillRecords) {
+    const std::string records = CrLfLines({kHead, kRecord, kEnd});
+    const std::string srecords = CrLfLines({"S10500100102E7", "S9030000FC"});
+    const struct {
+        const char* name;
+        std::string head;
+        ContentKind kind;
+        bool padded;
+    } cases[] = {
+        {"Quelm hex and 0xFF", records + std::string(4000, '\xFF'), ContentKind::kQuelmHex, true},
+        {"Intel HEX and NUL", CrLfLines({":020000040800F2", kEnd}) + std::string(300, '\0'),
+         ContentKind::kIntelHex, true},
+        {"S-records and 0xFF", srecords + std::string(500, '\xFF'), ContentKind::kSRecord, true},
+        {"padding on the last line", records + kEnd + std::string(64, '\0'), ContentKind::kQuelmHex,
+         true},
+        {"blanks only", records + "   \r\n", ContentKind::kQuelmHex, false},
+        {"prose and NUL", "Dear reader,\n" + std::string(300, '\0'), ContentKind::kBinary, false},
+        {"NUL between records", CrLfLines({kHead}) + std::string(100, '\0') + records,
+         ContentKind::kBinary, false},
+    };
+    for (const auto& c : cases) {
+        const Sniff sniff = SniffContent(c.head);
+        EXPECT_EQ(sniff.kind, c.kind) << c.name;
+        EXPECT_EQ(sniff.padded, c.padded) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace binquelm
