@@ -18,8 +18,17 @@ constexpr vcl::TPoint kDesignedPosition{192, 114};
 // Designed as 249 x 325 outside a frame of a 4-pixel sizing border and a 19-pixel caption.
 constexpr vcl::TSize kClientSize{249 - 2 * 4, 325 - 2 * 4 - 19};
 
+// The output dialogs' filters: the name completion gives ".hex" or ".bin", so these are offered.
 constexpr const char* kBinaryFilter = "Binary files (*.bin)|*.bin|All files (*.*)|*.*";
 constexpr const char* kHexFilter = "Hex files (*.hex)|*.hex|All files (*.*)|*.*";
+
+// The input dialog's: what toolchains write (Intel HEX, S-records, ELF, binary images), and hex
+// dumps, which the dump-reading direction offers first.
+constexpr const char* kFirmwareFiles =
+    "Firmware files (*.hex *.ihex *.h86 *.s19 *.s28 *.s37 *.srec *.mot *.elf *.axf *.out *.bin)|"
+    "*.hex;*.ihex;*.h86;*.s19;*.s28;*.s37;*.srec;*.mot;*.elf;*.axf;*.out;*.bin";
+constexpr const char* kHexDumps = "Hex dumps (*.txt *.dump)|*.txt;*.dump";
+constexpr const char* kAllFiles = "All files (*.*)|*.*";
 
 // Only the last four characters of an output name are searched for a full stop; q is the 1-based
 // position of the first one there, 0 for none:
@@ -55,6 +64,19 @@ class StatusLabelProgress final : public binquelm::StatusLine {
 
 bool WritesText(int direction) {
     return direction % 2 == 0;
+}
+
+// The file dialogs' filters for a direction; with none chosen, none: every file shows.
+std::string InputFilter(int direction) {
+    if (direction == binquelm::direction::kNone) return "";
+    const bool reads_dumps = direction == binquelm::direction::kStdHexToBin;
+    return std::string(reads_dumps ? kHexDumps : kFirmwareFiles) + "|" +
+           (reads_dumps ? kFirmwareFiles : kHexDumps) + "|" + kAllFiles;
+}
+
+std::string OutputFilter(int direction) {
+    if (direction == binquelm::direction::kNone) return "";
+    return WritesText(direction) ? kHexFilter : kBinaryFilter;
 }
 
 bool ReadsText(int direction) {
@@ -128,10 +150,10 @@ TForm1::TForm1()
 }
 
 void TForm1::RadioGroup1Click() {
-    const bool writes_text = WritesText(RadioGroup1->ItemIndex());
-    OpenDialog1->SetFilter(writes_text ? kBinaryFilter : kHexFilter);
-    SaveDialog1->SetFilter(writes_text ? kHexFilter : kBinaryFilter);
-    Button1->SetVisible(RadioGroup1->ItemIndex() == binquelm::direction::kBinToQuelmHex);
+    const int direction = RadioGroup1->ItemIndex();
+    OpenDialog1->SetFilter(InputFilter(direction));
+    SaveDialog1->SetFilter(OutputFilter(direction));
+    Button1->SetVisible(direction == binquelm::direction::kBinToQuelmHex);
     if (!Button1->Visible()) Form2->Hide();
 }
 

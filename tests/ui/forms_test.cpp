@@ -21,12 +21,20 @@ FormsTest::FormsTest() {
         warning_boxes.push_back(box);
         if (on_warning_box) on_warning_box();
     });
+    vcl::Application->SetQuestionBoxRunner([this](const vcl::TApplication::QuestionBox& box) {
+        question_boxes.push_back(box);
+        if (question_answers.empty()) return vcl::EscapeAnswer(box.buttons);
+        const vcl::TAnswer answer = question_answers.front();
+        question_answers.pop_front();
+        return answer;
+    });
 }
 
 FormsTest::~FormsTest() {
     vcl::SetFileDialogRunner(nullptr);
     vcl::Application->SetErrorBoxRunner(nullptr);
     vcl::Application->SetWarningBoxRunner(nullptr);
+    vcl::Application->SetQuestionBoxRunner(nullptr);
     form2_.reset();
     form1_.reset();
     Form1 = nullptr;

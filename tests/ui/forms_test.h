@@ -56,8 +56,9 @@ class PaintRecorder {
 };
 
 // Creates both windows as the program does, with the file dialogs and the message boxes replaced:
-// a file dialog answers with the next queued name (none queued: the user cancels), and an error
-// box or a warning box is recorded instead of shown.
+// a file dialog answers with the next queued name (none queued: the user cancels), an error box or
+// a warning box is recorded instead of shown, and a question box is recorded and answered with the
+// next queued answer (none queued: as Escape answers it).
 class FormsTest : public ::testing::Test {
   protected:
     FormsTest();
@@ -71,6 +72,8 @@ class FormsTest : public ::testing::Test {
     std::vector<vcl::TFileDialogRequest> dialogs_seen;
     std::vector<vcl::TApplication::ErrorBox> error_boxes;
     std::vector<vcl::TApplication::WarningBox> warning_boxes;
+    std::deque<vcl::TAnswer> question_answers;
+    std::vector<vcl::TApplication::QuestionBox> question_boxes;
     // Called as each warning box is shown, e.g. to see what is done by then.
     std::function<void()> on_warning_box;
 

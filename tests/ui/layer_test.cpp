@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "forms_test.h"
@@ -46,6 +47,15 @@ TEST(ParseFilter, GivesEachDescriptionWithItsPatterns) {
          {{"Images", {"*.bin", "*.rom"}}, {"Anything", {"*.*"}}}},
         {"Odd|*.x|Missing pattern", {{"Odd", {"*.x"}}}},
         {"", {}},
+        // The main window's input filter: a description that lists its patterns in brackets.
+        {"Firmware files (*.hex *.s19 *.elf *.bin)|*.hex;*.s19;*.elf;*.bin|Hex dumps (*.txt "
+         "*.dump)|*.txt;*.dump|All files (*.*)|*.*",
+         {{"Firmware files (*.hex *.s19 *.elf *.bin)", {"*.hex", "*.s19", "*.elf", "*.bin"}},
+          {"Hex dumps (*.txt *.dump)", {"*.txt", "*.dump"}},
+          {"All files (*.*)", {"*.*"}}}},
+        // Empty patterns are left out, and a pair left with none with them (on Windows it would
+        // end the list).
+        {"Gaps|*.a;;*.b;|Blank| ; |Last|*.c", {{"Gaps", {"*.a", "*.b"}}, {"Last", {"*.c"}}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseFilter(c.filter), c.pairs) << c.filter;
@@ -116,6 +126,50 @@ TEST_F(ErrorBox, ShowsAFailureEscapingAHandlerWithAFullStopRule) {
     EXPECT_EQ(error_boxes[3].text, "Unknown failure.");
     for (const auto& box : error_boxes)
         EXPECT_EQ(box.title, Application->Title());
+}
+
+TEST_F(ErrorBox, ShowsADetailOnASecondLineBelowTheFailuresOwnText) {
+    const std::string in_use =
+        "The file is in use: it is the input, or another program has it open.";
+    Application->RunHandler([&] { throw EFailureWithDetail("I/O error 32", in_use); });
+    Application->RunHandler([] { throw EFailureWithDetail("Stopped!", ""); });
+    Application->ShowException(binquelm::IoError(binquelm::io_code::kDiskFull), "Made up.");
+    Application->ShowException(std::runtime_error("File not found"), "");
+    // An explicit detail stands in for the failure's own.
+    Application->ShowException(EFailureWithDetail("Read error", "Its own."), "Given.");
+    ASSERT_EQ(error_boxes.size(), 5u);
+    EXPECT_EQ(error_boxes[0].text, "I/O error 32.\n" + in_use);
+    EXPECT_EQ(error_boxes[1].text, "Stopped!");
+    EXPECT_EQ(error_boxes[2].text, "I/O error 112.\nMade up.");
+    EXPECT_EQ(error_boxes[3].text, "File not found.");
+    EXPECT_EQ(error_boxes[4].text, "Read error.\nGiven.");
+    for (const auto& box : error_boxes)
+        EXPECT_EQ(box.title, Application->Title());
+}
+
+using QuestionBox = binquelm::testing::FormsTest;
+
+TEST_F(QuestionBox, AsksWithTheTitleTheTextAndTheButtonsAndGivesTheAnswer) {
+    const std::string text =
+        "in.elf is an ELF file, not binary.\n\nConvert what it loads into memory?";
+    question_answers = {TAnswer::kNo, TAnswer::kYes, TAnswer::kCancel};
+    EXPECT_EQ(Application->Ask(text), TAnswer::kNo);
+    EXPECT_EQ(Application->Ask("Base 0x08000000?", TQuestionButtons::kYesNo), TAnswer::kYes);
+    EXPECT_EQ(Application->Ask(text, TQuestionButtons::kYesNoCancel), TAnswer::kCancel);
+    ASSERT_EQ(question_boxes.size(), 3u);
+    EXPECT_EQ(question_boxes[0].text, text);
+    EXPECT_EQ(question_boxes[0].buttons, TQuestionButtons::kYesNoCancel);
+    EXPECT_EQ(question_boxes[1].text, "Base 0x08000000?");
+    EXPECT_EQ(question_boxes[1].buttons, TQuestionButtons::kYesNo);
+    for (const auto& box : question_boxes)
+        EXPECT_EQ(box.title, binquelm::testing::kTestProgramTitle);
+    EXPECT_TRUE(error_boxes.empty());
+    EXPECT_TRUE(warning_boxes.empty());
+}
+
+TEST(EscapeAnswer, IsCancelOrNoWhereThereIsNoCancel) {
+    EXPECT_EQ(EscapeAnswer(TQuestionButtons::kYesNoCancel), TAnswer::kCancel);
+    EXPECT_EQ(EscapeAnswer(TQuestionButtons::kYesNo), TAnswer::kNo);
 }
 
 }  // namespace

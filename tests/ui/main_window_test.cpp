@@ -22,6 +22,17 @@ using testing::TempDir;
 
 constexpr const char* kBinaryFilter = "Binary files (*.bin)|*.bin|All files (*.*)|*.*";
 constexpr const char* kHexFilter = "Hex files (*.hex)|*.hex|All files (*.*)|*.*";
+// The input dialog's: firmware files first, or hex dumps for the dump-reading direction.
+constexpr const char* kFirmwareFirst =
+    "Firmware files (*.hex *.ihex *.h86 *.s19 *.s28 *.s37 *.srec *.mot *.elf *.axf *.out *.bin)|"
+    "*.hex;*.ihex;*.h86;*.s19;*.s28;*.s37;*.srec;*.mot;*.elf;*.axf;*.out;*.bin|"
+    "Hex dumps (*.txt *.dump)|*.txt;*.dump|"
+    "All files (*.*)|*.*";
+constexpr const char* kDumpsFirst =
+    "Hex dumps (*.txt *.dump)|*.txt;*.dump|"
+    "Firmware files (*.hex *.ihex *.h86 *.s19 *.s28 *.s37 *.srec *.mot *.elf *.axf *.out *.bin)|"
+    "*.hex;*.ihex;*.h86;*.s19;*.s28;*.s37;*.srec;*.mot;*.elf;*.axf;*.out;*.bin|"
+    "All files (*.*)|*.*";
 
 using MainWindow = FormsTest;
 
@@ -89,10 +100,10 @@ TEST_P(ChoosingADirection, SetsTheFiltersAndShowsOptionsOnlyForQuelmHexOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDirection, ChoosingADirection,
-                         ::testing::Values(DirectionCase{0, kBinaryFilter, kHexFilter, false},
-                                           DirectionCase{1, kHexFilter, kBinaryFilter, false},
-                                           DirectionCase{2, kBinaryFilter, kHexFilter, true},
-                                           DirectionCase{3, kHexFilter, kBinaryFilter, false}));
+                         ::testing::Values(DirectionCase{0, kFirmwareFirst, kHexFilter, false},
+                                           DirectionCase{1, kDumpsFirst, kBinaryFilter, false},
+                                           DirectionCase{2, kFirmwareFirst, kHexFilter, true},
+                                           DirectionCase{3, kFirmwareFirst, kBinaryFilter, false}));
 
 TEST_F(MainWindow, ChoosingTheChosenItemAgainRunsNothing) {
     ShowMainWindow();
@@ -101,7 +112,7 @@ TEST_F(MainWindow, ChoosingTheChosenItemAgainRunsNothing) {
     ClickItem(*Form1->RadioGroup1, 0);
     EXPECT_EQ(Form1->OpenDialog1->Filter(), "marker");
     ClickItem(*Form1->RadioGroup1, 1);
-    EXPECT_EQ(Form1->OpenDialog1->Filter(), kHexFilter);
+    EXPECT_EQ(Form1->OpenDialog1->Filter(), kDumpsFirst);
 }
 
 TEST_F(MainWindow, BeforeADirectionTheDialogsHaveNoFilter) {
@@ -110,6 +121,12 @@ TEST_F(MainWindow, BeforeADirectionTheDialogsHaveNoFilter) {
     ASSERT_EQ(dialogs_seen.size(), 2u);
     for (const auto& seen : dialogs_seen)
         EXPECT_TRUE(seen.filter.empty()) << seen.filter;
+
+    // Nor once the direction is taken back.
+    Form1->RadioGroup1->SetItemIndex(1);
+    Form1->RadioGroup1->SetItemIndex(direction::kNone);
+    EXPECT_TRUE(Form1->OpenDialog1->Filter().empty());
+    EXPECT_TRUE(Form1->SaveDialog1->Filter().empty());
 }
 
 TEST_F(MainWindow, TheOpenDialogTakesAnyNameAndTheSaveDialogAsksBeforeOverwriting) {

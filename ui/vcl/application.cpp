@@ -20,6 +20,10 @@ std::string TitleFromExecutableName(std::string_view path) {
     return std::string(name.substr(0, first_end)) + platform::LowerCase(name.substr(first_end));
 }
 
+TAnswer EscapeAnswer(TQuestionButtons buttons) {
+    return buttons == TQuestionButtons::kYesNoCancel ? TAnswer::kCancel : TAnswer::kNo;
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
     if (main_form_ == nullptr) main_form_ = form.get();
     forms_.push_back(std::move(form));
@@ -36,7 +40,13 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& failure) {
-    const ErrorBox box{title_, failure_text_ ? failure_text_(failure.what()) : failure.what()};
+    const auto* detailed = dynamic_cast<const EFailureWithDetail*>(&failure);
+    ShowException(failure, detailed != nullptr ? detailed->detail() : std::string_view());
+}
+
+void TApplication::ShowException(const std::exception& failure, std::string_view detail) {
+    ErrorBox box{title_, failure_text_ ? failure_text_(failure.what()) : failure.what()};
+    if (!detail.empty()) box.text.append(1, '\n').append(detail);
     if (error_box_runner_) {
         error_box_runner_(box);
     } else {
@@ -51,6 +61,11 @@ void TApplication::ShowWarning(std::string_view text) {
     } else {
         platform::RunWarningBox(box);
     }
+}
+
+TAnswer TApplication::Ask(std::string_view text, TQuestionButtons buttons) {
+    const QuestionBox box{title_, std::string(text), buttons};
+    return question_box_runner_ ? question_box_runner_(box) : platform::RunQuestionBox(box);
 }
 
 }  // namespace vcl

@@ -1,13 +1,14 @@
 #pragma once
 
 // The application object of the two windows: its title and arguments, the forms it creates, the
-// event loop, the error box that every failure escaping an event handler reaches, and the warning
-// box.
+// event loop, the error box that every failure escaping an event handler reaches, the warning box
+// and the question box.
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,30 @@ std::optional<std::string> MissingDesktop();
 // the application starts (a display with no server behind it), instead of the platform's own end
 // of the program. It must not return.
 using UnreachableDesktopHandler = void (*)(const std::string& reason);
+
+// A failure whose error box tells why on a line of its own below the failure's text: "I/O error
+// 32." and then "The file is in use: it is the input, or another program has it open." what() is
+// the failure's text alone, which the error box words as for any failure.
+class EFailureWithDetail : public std::runtime_error {
+  public:
+    EFailureWithDetail(const std::string& text, std::string detail)
+        : std::runtime_error(text), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+  private:
+    std::string detail_;
+};
+
+// The buttons of a question box. Yes is the default button in both forms.
+enum class TQuestionButtons {
+    kYesNoCancel,  // Escape and the close button answer Cancel
+    kYesNo,        // Escape and the close button answer No
+};
+
+enum class TAnswer { kYes, kNo, kCancel };
+
+// What Escape and the box's close button answer: Cancel, or No where there is no Cancel.
+TAnswer EscapeAnswer(TQuestionButtons buttons);
 
 class TApplication {
   public:
@@ -70,8 +95,11 @@ class TApplication {
     void RunHandler(const std::function<void()>& handler);
 
     // The standard error box: stop icon, OK, the title, the failure's text as SetFailureText
-    // words it ("Unknown failure" for a failure that is no std::exception).
+    // words it ("Unknown failure" for a failure that is no std::exception); below it, on a line
+    // of its own, the detail of an EFailureWithDetail.
     void ShowException(const std::exception& failure);
+    // The error box for failure with detail on a second line, as it stands (none when empty).
+    void ShowException(const std::exception& failure, std::string_view detail);
 
     // What the error box says for a failure's text; unset, the text as it stands. The program's
     // forms set it, as they know where their failures come from.
@@ -81,7 +109,7 @@ class TApplication {
     // What an error box shows.
     struct ErrorBox {
         std::string title;
-        std::string text;
+        std::string text;  // the failure's line, and its detail after a "\n" when it has one
     };
     // Replaces the modal run of the error box, e.g. to read it in a test. Empty: run it modally.
     using ErrorBoxRunner = std::function<void(const ErrorBox&)>;
@@ -100,6 +128,25 @@ class TApplication {
     using WarningBoxRunner = std::function<void(const WarningBox&)>;
     void SetWarningBoxRunner(WarningBoxRunner runner) { warning_box_runner_ = std::move(runner); }
 
+    // The question box, modal: question icon, the buttons asked for with Yes the default (Return
+    // answers it unless the user moved the focus), the title, the text as it stands; paragraphs
+    // separated by an empty line ("\n\n") show as the platform shows lines of a message. Gives
+    // the user's answer; Escape and the close button give EscapeAnswer(buttons).
+    TAnswer Ask(std::string_view text, TQuestionButtons buttons = TQuestionButtons::kYesNoCancel);
+
+    // What a question box shows. Its icon and default button are those of every question box.
+    struct QuestionBox {
+        std::string title;
+        std::string text;
+        TQuestionButtons buttons;
+    };
+    // Replaces the modal run of the question box, e.g. to read it and answer it in a test. Empty:
+    // run it modally.
+    using QuestionBoxRunner = std::function<TAnswer(const QuestionBox&)>;
+    void SetQuestionBoxRunner(QuestionBoxRunner runner) {
+        question_box_runner_ = std::move(runner);
+    }
+
     Native& native() const { return *native_; }
 
   private:
@@ -113,6 +160,7 @@ class TApplication {
     FailureText failure_text_;
     ErrorBoxRunner error_box_runner_;
     WarningBoxRunner warning_box_runner_;
+    QuestionBoxRunner question_box_runner_;
 };
 
 // The one application object, set while a TApplication exists.

@@ -41,7 +41,7 @@ std::vector<TFilterPair> ParseFilter(std::string_view filter) {
         for (const std::string_view pattern : Split(parts[i + 1], kPatternSeparator)) {
             if (!Trimmed(pattern).empty()) pair.patterns.emplace_back(Trimmed(pattern));
         }
-        pairs.push_back(std::move(pair));
+        if (!pair.patterns.empty()) pairs.push_back(std::move(pair));
     }
     return pairs;
 }

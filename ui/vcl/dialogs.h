@@ -19,7 +19,8 @@ struct TFilterPair {
 
 // A filter string is a list of description and pattern pairs, all separated by "|" ("Binary files
 // (*.bin)|*.bin|All files (*.*)|*.*"); several patterns of one pair are separated by ";". The
-// first pair is the one the dialog shows first; a description without a pattern is dropped.
+// first pair is the one the dialog shows first; a description without a pattern is dropped, and
+// so are empty patterns.
 std::vector<TFilterPair> ParseFilter(std::string_view filter);
 
 enum class TFileDialogKind {

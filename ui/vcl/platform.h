@@ -21,6 +21,8 @@ std::string LowerCase(std::string_view text);
 void RunErrorBox(const TApplication::ErrorBox& box);
 // Shows the warning box modally over the active window.
 void RunWarningBox(const TApplication::WarningBox& box);
+// Shows the question box modally over the active window and gives the user's answer.
+TAnswer RunQuestionBox(const TApplication::QuestionBox& box);
 
 // Runs the platform's file dialog modally over owner.
 std::optional<std::string> RunFileDialog(const TFileDialogRequest& request, TForm& owner);

@@ -5,14 +5,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +40,10 @@ using vcl::qt::As;
 using vcl::qt::RadioItem;
 using vcl::qt::WidgetOf;
 
-constexpr const char* kBinaryFilter = "Binary files (*.bin)|*.bin|All files (*.*)|*.*";
-constexpr const char* kHexFilter = "Hex files (*.hex)|*.hex|All files (*.*)|*.*";
+constexpr const char* kFirmwareFiles =
+    "Firmware files (*.hex *.ihex *.h86 *.s19 *.s28 *.s37 *.srec *.mot *.elf *.axf *.out *.bin)";
+constexpr const char* kHexDumps = "Hex dumps (*.txt *.dump)";
+constexpr const char* kAllFiles = "All files (*.*)";
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -72,6 +79,7 @@ class QtDialogs : public FormsTest {
                 seen.first_shown_filter = types->currentText();
             }
             qt_dialogs_seen.push_back(seen);
+            if (on_dialog) on_dialog(dialog);
             if (dialog_answers.empty()) return std::nullopt;
             const std::optional<std::string> answer = dialog_answers.front();
             dialog_answers.pop_front();
@@ -81,7 +89,24 @@ class QtDialogs : public FormsTest {
     ~QtDialogs() override { vcl::qt::SetQtFileDialogRunner(nullptr); }
 
     std::vector<FileDialogSeen> qt_dialogs_seen;
+    // Called with each dialog before it is answered, e.g. to look into it.
+    std::function<void(QFileDialog&)> on_dialog;
 };
+
+// The names of the files a file dialog lists in its folder, sorted; folders are left out.
+QStringList FilesListed(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QListView*>("listView");
+    auto* model = view != nullptr ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+    if (model == nullptr) return {"no list of files"};
+    QStringList names;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        if (!model->isDir(index) && (model->flags(index) & Qt::ItemIsEnabled))
+            names << model->fileName(index);
+    }
+    names.sort();
+    return names;
+}
 
 using QtMainWindow = FormsTest;
 
@@ -181,23 +206,67 @@ using QtDialogsOfTheWindow = QtDialogs;
 
 TEST_F(QtDialogsOfTheWindow, ShowTheFilterDescriptionsFirstPairFirst) {
     ShowMainWindow();
-    for (const auto& [direction, open_filter, save_filter] :
-         {std::tuple{0, kBinaryFilter, kHexFilter}, std::tuple{3, kHexFilter, kBinaryFilter}}) {
-        SCOPED_TRACE(direction);
+    struct Case {
+        int direction;
+        QStringList open_shown;
+        QStringList save_shown;
+    };
+    const Case cases[] = {
+        {0, {kFirmwareFiles, kHexDumps, kAllFiles}, {"Hex files (*.hex)", kAllFiles}},
+        {1, {kHexDumps, kFirmwareFiles, kAllFiles}, {"Binary files (*.bin)", kAllFiles}},
+        {3, {kFirmwareFiles, kHexDumps, kAllFiles}, {"Binary files (*.bin)", kAllFiles}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
         qt_dialogs_seen.clear();
-        testing::ClickItem(*Form1->RadioGroup1, direction);
+        testing::ClickItem(*Form1->RadioGroup1, c.direction);
         testing::ClickButton(*Form1->SpeedButton1);
         testing::ClickButton(*Form1->SpeedButton2);
         ASSERT_EQ(qt_dialogs_seen.size(), 2u);
-        const auto descriptions = [](const char* filter) {
-            const QStringList parts = QString(filter).split('|');
-            return QStringList{parts[0], parts[2]};
-        };
-        EXPECT_EQ(qt_dialogs_seen[0].shown_filters, descriptions(open_filter));
-        EXPECT_EQ(qt_dialogs_seen[0].first_shown_filter, descriptions(open_filter)[0]);
-        EXPECT_EQ(qt_dialogs_seen[1].shown_filters, descriptions(save_filter));
-        EXPECT_EQ(qt_dialogs_seen[1].first_shown_filter, descriptions(save_filter)[0]);
+        EXPECT_EQ(qt_dialogs_seen[0].shown_filters, c.open_shown);
+        EXPECT_EQ(qt_dialogs_seen[0].first_shown_filter, c.open_shown[0]);
+        EXPECT_EQ(qt_dialogs_seen[1].shown_filters, c.save_shown);
+        EXPECT_EQ(qt_dialogs_seen[1].first_shown_filter, c.save_shown[0]);
     }
+}
+
+TEST_F(QtDialogsOfTheWindow, ListTheFilesEachFilterMatches) {
+    TempDir dir;
+    for (const char* name : {"app.hex", "BOOT.HEX", "app.s19", "app.srec", "app.elf", "app.out",
+                             "app.bin", "dump.txt", "image.dump", "image", "notes.md"}) {
+        testing::WriteFile(dir / name, "x");
+    }
+    std::filesystem::create_directory(dir / "sub.hex");
+    struct Case {
+        QString filter;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {kFirmwareFiles,
+         {"BOOT.HEX", "app.bin", "app.elf", "app.hex", "app.out", "app.s19", "app.srec"}},
+        {kHexDumps, {"dump.txt", "image.dump"}},
+        {kAllFiles,
+         {"BOOT.HEX", "app.bin", "app.elf", "app.hex", "app.out", "app.s19", "app.srec", "dump.txt",
+          "image", "image.dump", "notes.md"}},
+    };
+    std::vector<QStringList> listed;
+    on_dialog = [&](QFileDialog& dialog) {
+        dialog.setDirectory(Q(dir.path().string()));
+        for (const Case& c : cases) {
+            for (const QString& name_filter : dialog.nameFilters()) {
+                if (name_filter.startsWith(c.filter + " (")) dialog.selectNameFilter(name_filter);
+            }
+            // The folder is read, and filtered again, in the background.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return FilesListed(dialog) == c.listed; }, 5000));
+            listed.push_back(FilesListed(dialog));
+        }
+    };
+    testing::ClickItem(*Form1->RadioGroup1, 0);
+    testing::ClickButton(*Form1->SpeedButton1);
+    ASSERT_EQ(listed.size(), std::size(cases));
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i], cases[i].listed) << cases[i].filter.toStdString();
 }
 
 TEST_F(QtDialogsOfTheWindow, BeforeADirectionShowEveryFile) {

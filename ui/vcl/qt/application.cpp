@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPointer>
 #include <stdexcept>
 
 #include "../application.h"
@@ -129,6 +130,19 @@ void TApplication::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+// The window a message box is shown over: the active one. Just after a message box closes no
+// window is active until the event loop has run, so a box that follows at once (an error box after
+// a question) goes over the window the last one went over.
+QWidget* MessageBoxParent() {
+    static QPointer<QWidget> last;
+    if (QWidget* active = QApplication::activeWindow()) last = active;
+    return last != nullptr && last->isVisible() ? last.data() : nullptr;
+}
+
+}  // namespace
+
 namespace platform {
 
 std::string ExecutablePath() {
@@ -140,11 +154,17 @@ std::string LowerCase(std::string_view text) {
 }
 
 void RunErrorBox(const TApplication::ErrorBox& box) {
-    qt::MakeErrorBox(box, QApplication::activeWindow())->exec();
+    qt::MakeErrorBox(box, MessageBoxParent())->exec();
 }
 
 void RunWarningBox(const TApplication::WarningBox& box) {
-    qt::MakeWarningBox(box, QApplication::activeWindow())->exec();
+    qt::MakeWarningBox(box, MessageBoxParent())->exec();
+}
+
+TAnswer RunQuestionBox(const TApplication::QuestionBox& box) {
+    const std::unique_ptr<QMessageBox> message = qt::MakeQuestionBox(box, MessageBoxParent());
+    message->exec();
+    return qt::AnswerOf(*message, box.buttons);
 }
 
 }  // namespace platform
@@ -153,10 +173,11 @@ namespace qt {
 
 namespace {
 
-std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& title,
-                                            const std::string& text, QWidget* parent) {
-    auto message = std::make_unique<QMessageBox>(icon, ToQString(title), ToQString(text),
-                                                 QMessageBox::Ok, parent);
+std::unique_ptr<QMessageBox> MakeMessageBox(
+    QMessageBox::Icon icon, const std::string& title, const std::string& text, QWidget* parent,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+    auto message =
+        std::make_unique<QMessageBox>(icon, ToQString(title), ToQString(text), buttons, parent);
     message->setTextFormat(Qt::PlainText);
     return message;
 }
@@ -169,6 +190,30 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWi
 
 std::unique_ptr<QMessageBox> MakeWarningBox(const TApplication::WarningBox& box, QWidget* parent) {
     return MakeMessageBox(QMessageBox::Warning, box.title, box.text, parent);
+}
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(const TApplication::QuestionBox& box,
+                                             QWidget* parent) {
+    const bool with_cancel = box.buttons == TQuestionButtons::kYesNoCancel;
+    auto message = MakeMessageBox(QMessageBox::Question, box.title, box.text, parent,
+                                  QMessageBox::Yes | QMessageBox::No |
+                                      (with_cancel ? QMessageBox::Cancel : QMessageBox::NoButton));
+    message->setDefaultButton(QMessageBox::Yes);
+    message->setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::No);
+    return message;
+}
+
+TAnswer AnswerOf(const QMessageBox& message, TQuestionButtons buttons) {
+    switch (message.standardButton(message.clickedButton())) {
+        case QMessageBox::Yes:
+            return TAnswer::kYes;
+        case QMessageBox::No:
+            return TAnswer::kNo;
+        case QMessageBox::Cancel:
+            return TAnswer::kCancel;
+        default:
+            return EscapeAnswer(buttons);
+    }
 }
 
 }  // namespace qt

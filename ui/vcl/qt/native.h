@@ -68,6 +68,12 @@ void SetQtFileDialogRunner(QtFileDialogRunner runner);
 std::unique_ptr<QMessageBox> MakeErrorBox(const TApplication::ErrorBox& box, QWidget* parent);
 // The warning box as it is shown: warning icon, OK, plain text.
 std::unique_ptr<QMessageBox> MakeWarningBox(const TApplication::WarningBox& box, QWidget* parent);
+// The question box as it is shown: question icon, Yes, No and Cancel (or Yes and No) with Yes the
+// default, plain text; its escape button (also what closing it clicks) is Cancel, or No.
+std::unique_ptr<QMessageBox> MakeQuestionBox(const TApplication::QuestionBox& box, QWidget* parent);
+// The answer of a question box that has been run: the button clicked, or the escape answer when
+// none was.
+TAnswer AnswerOf(const QMessageBox& message, TQuestionButtons buttons);
 
 }  // namespace qt
 }  // namespace vcl

@@ -49,6 +49,13 @@ UINT DpiOf(HWND window);
 inline constexpr UINT kErrorBoxStyle = MB_ICONSTOP | MB_OK | MB_TASKMODAL;
 // The styles of the warning box: warning icon and OK.
 inline constexpr UINT kWarningBoxStyle = MB_ICONWARNING | MB_OK | MB_TASKMODAL;
+// The styles of a question box: question icon, its buttons, Yes (the first) the default.
+UINT QuestionBoxStyle(TQuestionButtons buttons);
+// Shows the question box modally over the active window and gives the system's result: IDYES,
+// IDNO or IDCANCEL (never IDCANCEL for a Yes/No box), 0 when it could not be shown.
+int RunQuestionMessageBox(const TApplication::QuestionBox& box);
+// The answer of a question box's result; the escape answer for any but IDYES and IDNO.
+TAnswer AnswerOf(int result, TQuestionButtons buttons);
 
 // What GetOpenFileNameW / GetSaveFileNameW are given for a request: the filter as description and
 // pattern pairs separated by NULs ("*.*" kept, which Windows matches against every file), and the
