@@ -25,31 +25,6 @@ const char* Verb(IoOperation operation) {
     }
 }
 
-// What the common codes mean to someone at a command line; the error box's text alone ("I/O
-// error 32.") does not say.
-const char* Reason(int code) {
-    switch (code) {
-        case io_code::kFileNotFound:
-            return "no such file";
-        case io_code::kInvalidFilename:
-            return "no such folder, or not a valid file name";
-        case io_code::kAccessDenied:
-            return "access denied";
-        case io_code::kSharingViolation:
-            return "the file is in use: it is the input, or another program has it open";
-        case io_code::kDiskFull:
-            return "the disk is full";
-        case io_code::kInvalidHandle:
-            return "not a file (a device)";
-        case io_code::kInvalidName:
-            return "not a valid file name";
-        case io_code::kNameTooLong:
-            return "the name is too long";
-        default:
-            return nullptr;
-    }
-}
-
 bool IsDirectory(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(std::u8string(path.begin(), path.end()), error);
@@ -78,7 +53,7 @@ std::string FailureMessage(const ConversionError& failure, const ConversionJob& 
     }
     std::string message =
         kProgram + std::string("cannot ") + Verb(io->operation()) + " " + file + ": " + text;
-    const char* reason = Reason(io->code());
+    const char* reason = IoErrorReason(io->code());
     if (io->operation() == IoOperation::kCreate && !job.output_is_standard_output &&
         IsDirectory(file))
         reason = "it is a directory";

@@ -35,4 +35,27 @@ std::string ErrorBoxText(std::string_view failure_text) {
     return text;
 }
 
+const char* IoErrorReason(int code) {
+    switch (code) {
+        case io_code::kFileNotFound:
+            return "no such file";
+        case io_code::kInvalidFilename:
+            return "no such folder, or not a valid file name";
+        case io_code::kAccessDenied:
+            return "access denied";
+        case io_code::kSharingViolation:
+            return "the file is in use: it is the input, or another program has it open";
+        case io_code::kDiskFull:
+            return "the disk is full";
+        case io_code::kInvalidHandle:
+            return "not a file (a device)";
+        case io_code::kInvalidName:
+            return "not a valid file name";
+        case io_code::kNameTooLong:
+            return "the name is too long";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace binquelm

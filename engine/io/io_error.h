@@ -51,6 +51,11 @@ inline constexpr int kNameTooLong = 206;  // Windows
 
 std::string IoErrorText(int code);
 
+// What a common code means to someone who is not a Windows programmer, which the error box's
+// text alone ("I/O error 32.") does not say: "the file is in use: it is the input, or another
+// program has it open"; nullptr for a code without one.
+const char* IoErrorReason(int code);
+
 // The text of the error box: a full stop is added unless the text already ends in "." or in a
 // character that sorts before it (a space, "!", ")").
 std::string ErrorBoxText(std::string_view failure_text);
