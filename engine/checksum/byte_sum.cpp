@@ -11,7 +11,7 @@ class ByteSum final : public CopyableCalculator<ByteSum> {
 
     void Start() override { sum_ = 0; }
     void Update(std::span<const std::uint8_t> bytes) override {
-        // Wraps only past 2^64 bytes of 0xFF; the modulus of any width divides 2^64.
+        // Kept modulo 2^64, which 2^bits divides for every width.
         std::uint64_t sum = sum_;
         for (const std::uint8_t byte : bytes)
             sum += byte;

@@ -11,7 +11,7 @@ namespace binquelm::checksum {
 
 // The CRCs by the CRC RevEng catalogue's names, the STM32 CRC unit, the sums of bytes, and a
 // CRC of any parameters in the custom form (custom_crc_text.h). Names and aliases are found
-// whatever their case.
+// whatever their case, blanks around them ignored; anything else is a NameError.
 //
 //   CRC-32/ISO-HDLC (CRC-32, CRC32)   CRC-16/IBM-3740 (CRC-16/CCITT-FALSE)   CRC-16/ARC
 //   CRC-32/MPEG-2                     CRC-16/XMODEM                          CRC-16/SPI-FUJITSU
@@ -20,9 +20,11 @@ namespace binquelm::checksum {
 //   SUM-8, SUM-16, SUM-32: the sum of the bytes; /NEG its two's complement, /NOT its one's.
 Expected<Algorithm, NameError> FindAlgorithm(std::string_view text);
 
-// Every name in the catalogue, in the order above, for help texts.
+// Every name in the catalogue for help texts and error messages, by kind and then width: the
+// 32-bit CRCs, STM32, the 16-bit and 8-bit CRCs, the sums.
 std::vector<std::string_view> CatalogueNames();
 
+// The other names the catalogue knows some CRCs by.
 struct CatalogueAlias {
     std::string_view alias;
     std::string_view name;
