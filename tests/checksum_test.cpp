@@ -74,37 +74,39 @@ TEST_P(Catalogue, GivesTheCheckValue) {
 // -checksum-positive, -negative and -bitnot give the same), which wraps at 8 and 16 bits.
 const Bytes kErased300(300, 0xFF);
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryAlgorithm, Catalogue,
-    ::testing::Values(
-        // The CRC RevEng catalogue's check values over "123456789".
-        CatalogueRow{"CRC-32/ISO-HDLC", kCheckInput, 0xCBF43926, 32},
-        CatalogueRow{"CRC-32/MPEG-2", kCheckInput, 0x0376E6E7, 32},
-        CatalogueRow{"CRC-32/ISCSI", kCheckInput, 0xE3069283, 32},
-        CatalogueRow{"CRC-16/IBM-3740", kCheckInput, 0x29B1, 16},
-        CatalogueRow{"CRC-16/XMODEM", kCheckInput, 0x31C3, 16},
-        CatalogueRow{"CRC-16/KERMIT", kCheckInput, 0x2189, 16},
-        CatalogueRow{"CRC-16/MODBUS", kCheckInput, 0x4B37, 16},
-        CatalogueRow{"CRC-16/ARC", kCheckInput, 0xBB3D, 16},
-        CatalogueRow{"CRC-16/SPI-FUJITSU", kCheckInput, 0xE5CC, 16},
-        CatalogueRow{"CRC-8/SMBUS", kCheckInput, 0xF4, 8},
-        // Two words, 0x34333231 and 0x38373635: CRC-32/MPEG-2 over "43218765". The value is
-        // srec_cat's (-STM32) and a bit-by-bit model's of the unit.
-        CatalogueRow{"STM32", BytesOf("12345678"), 0xFEFC54F9, 32, 4},
-        CatalogueRow{"SUM-8", kErased300, 0xD4, 8}, CatalogueRow{"SUM-8/NEG", kErased300, 0x2C, 8},
-        CatalogueRow{"SUM-8/NOT", kErased300, 0x2B, 8},
-        CatalogueRow{"SUM-16", kErased300, 0x2AD4, 16},
-        CatalogueRow{"SUM-16/NEG", kErased300, 0xD52C, 16},
-        CatalogueRow{"SUM-16/NOT", kErased300, 0xD52B, 16},
-        CatalogueRow{"SUM-32", kErased300, 0x00012AD4, 32},
-        CatalogueRow{"SUM-32/NEG", kErased300, 0xFFFED52C, 32},
-        CatalogueRow{"SUM-32/NOT", kErased300, 0xFFFED52B, 32}));
+const std::vector<CatalogueRow> kCatalogueRows = {
+    // The CRC RevEng catalogue's check values over "123456789".
+    CatalogueRow{"CRC-32/ISO-HDLC", kCheckInput, 0xCBF43926, 32},
+    CatalogueRow{"CRC-32/MPEG-2", kCheckInput, 0x0376E6E7, 32},
+    CatalogueRow{"CRC-32/ISCSI", kCheckInput, 0xE3069283, 32},
+    // Two words, 0x34333231 and 0x38373635: CRC-32/MPEG-2 over "43218765". The value is
+    // srec_cat's (-STM32) and a bit-by-bit model's of the unit.
+    CatalogueRow{"STM32", BytesOf("12345678"), 0xFEFC54F9, 32, 4},
+    CatalogueRow{"CRC-16/IBM-3740", kCheckInput, 0x29B1, 16},
+    CatalogueRow{"CRC-16/XMODEM", kCheckInput, 0x31C3, 16},
+    CatalogueRow{"CRC-16/KERMIT", kCheckInput, 0x2189, 16},
+    CatalogueRow{"CRC-16/MODBUS", kCheckInput, 0x4B37, 16},
+    CatalogueRow{"CRC-16/ARC", kCheckInput, 0xBB3D, 16},
+    CatalogueRow{"CRC-16/SPI-FUJITSU", kCheckInput, 0xE5CC, 16},
+    CatalogueRow{"CRC-8/SMBUS", kCheckInput, 0xF4, 8},
+    CatalogueRow{"SUM-8", kErased300, 0xD4, 8},
+    CatalogueRow{"SUM-8/NEG", kErased300, 0x2C, 8},
+    CatalogueRow{"SUM-8/NOT", kErased300, 0x2B, 8},
+    CatalogueRow{"SUM-16", kErased300, 0x2AD4, 16},
+    CatalogueRow{"SUM-16/NEG", kErased300, 0xD52C, 16},
+    CatalogueRow{"SUM-16/NOT", kErased300, 0xD52B, 16},
+    CatalogueRow{"SUM-32", kErased300, 0x00012AD4, 32},
+    CatalogueRow{"SUM-32/NEG", kErased300, 0xFFFED52C, 32},
+    CatalogueRow{"SUM-32/NOT", kErased300, 0xFFFED52B, 32},
+};
 
-TEST(CatalogueNames, AreTheRowsOfTheTableAboveEachFoundByItsName) {
-    const std::vector<std::string_view> names = CatalogueNames();
-    EXPECT_EQ(names.size(), 20u);
-    for (const std::string_view name : names)
-        EXPECT_EQ(Find(name).name(), name);
+INSTANTIATE_TEST_SUITE_P(EveryAlgorithm, Catalogue, ::testing::ValuesIn(kCatalogueRows));
+
+TEST(CatalogueNames, AreTheRowsOfTheTableAbove) {
+    std::vector<std::string_view> rows;
+    for (const CatalogueRow& row : kCatalogueRows)
+        rows.push_back(row.name);
+    EXPECT_EQ(CatalogueNames(), rows);
 }
 
 TEST(AlgorithmNames, AreFoundWhateverTheirCaseAndByTheirAliases) {
