@@ -8,6 +8,13 @@ file(CREATE_LINK /usr/include/CLI ${cli11_include}/CLI SYMBOLIC)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_include})
 
+# Boost's headers (Boost.CRC) the same way: only the boost folder, in a folder of its own.
+set(boost_include ${CMAKE_BINARY_DIR}/third-party/boost-include)
+file(MAKE_DIRECTORY ${boost_include})
+file(CREATE_LINK /usr/include/boost ${boost_include}/boost SYMBOLIC)
+add_library(Boost::headers INTERFACE IMPORTED)
+target_include_directories(Boost::headers SYSTEM INTERFACE ${boost_include})
+
 # GoogleTest built from Debian's googletest sources.
 if(BINQUELM_BUILD_TESTS)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

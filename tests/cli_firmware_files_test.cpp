@@ -363,8 +363,9 @@ TEST(CliFirmwareFiles, AFileTheConversionRefusesIsRefusedByInfoAndCompare) {
     TempDir dir;
     testing::WriteFile(dir / "big.bin", testing::Counting(0x230000));
     ASSERT_EQ(RunCli(dir, {"bin-to-quelm", dir / "big.bin", dir / "big.hex"}).exit_code, 0);
+    // Line 131106: past 32 blocks of a type 04 record and 4096 records each, and the first line.
     const std::string refusal =
-        ": Line 32770 puts data at 0x200000 to 0x20000F, outside the 2 MiB image (0x0 to "
+        ": Line 131106 puts data at 0x200000 to 0x20000F, outside the 2 MiB image (0x0 to "
         "0x1FFFFF); quelm-to-bin refuses it";
     auto result = RunCli(dir, {"info", dir / "big.hex"});
     EXPECT_EQ(result.exit_code, 2);
