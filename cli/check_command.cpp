@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/fault_listing.h"
 #include "check/read_with_check.h"
 #include "check/sniffing.h"
 #include "command_support.h"
@@ -67,29 +68,17 @@ std::optional<std::string> NotAHexText(const Sniff& sniff) {
 }
 
 // The faults of a strict read, and of the image at the base asked for: each with its line, the
-// first five of each kind unless all are asked for. Returns how many were found.
-std::size_t PrintLoadFaultsOf(const std::string& name, const std::vector<LoadFault>& faults,
-                              bool all) {
-    constexpr std::size_t kListedPerKind = 5;
-    std::vector<std::pair<std::string, std::size_t>> kinds;  // in the order first found
-    for (const LoadFault& fault : faults) {
-        auto found = std::find_if(kinds.begin(), kinds.end(),
-                                  [&](const auto& seen) { return seen.first == fault.kind; });
-        if (found == kinds.end()) found = kinds.insert(kinds.end(), {fault.kind, 0});
-        if (++found->second > kListedPerKind && !all) continue;
+// first five of each kind unless all are asked for.
+void PrintLoadFaultsOf(const std::string& name, const std::vector<LoadFault>& faults, bool all) {
+    const FaultListing listing = ListFaults(faults, all);
+    for (const LoadFault& fault : listing.listed) {
         std::cout << name;
         if (fault.line != 0) std::cout << ':' << fault.line;
         std::cout << ": " << (fault.warning ? "warning: " : "") << fault.text << '\n';
     }
-    bool cut = false;
-    for (const auto& [each, count] : kinds) {
-        if (all || count <= kListedPerKind) continue;
-        cut = true;
-        std::cout << name << ": " << count << " places of one kind (" << each << "), "
-                  << kListedPerKind << " listed\n";
-    }
-    if (cut) std::cout << name << ": --all lists every one\n";
-    return faults.size();
+    for (const auto& cut : listing.cut)
+        std::cout << name << ": " << CutText(cut) << '\n';
+    if (!listing.cut.empty()) std::cout << name << ": --all lists every one\n";
 }
 
 // The faults of the file, then that of its image: data the 2 MiB image cannot hold at the base

@@ -115,6 +115,7 @@ int Convert(Settings& settings, StartedInput input) {
         verbose_line.reset();
         terminal_line.reset();
     };
+    const bool read_again = CanBeReadAgain(job.input_path, input);
     try {
         const AnyInputOutcome outcome = ConvertAnyInput(settings.any, std::move(input));
         stop_progress();
@@ -122,7 +123,7 @@ int Convert(Settings& settings, StartedInput input) {
             PrintError("binquelm-cli: warning: " + name + ": " + warning.Framed());
     } catch (const LoadRefused& refusal) {
         stop_progress();
-        PrintLoadFaults(name, refusal.faults());
+        PrintLoadFaults(name, refusal.faults(), read_again);
         PrintError("binquelm-cli: " + name + ": not converted, nothing written");
         return kExitFailure;
     } catch (const ImageLongerThanSize& refusal) {

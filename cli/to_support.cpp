@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "check/fault_listing.h"
 #include "command_support.h"
 #include "console.h"
 #include "formats/load/address_text.h"
@@ -83,23 +84,18 @@ void SayKindTaken(const std::string& name, ContentKind kind, bool verbose) {
     PrintError("binquelm-cli: reading " + name + " as " + std::string(InputKindName(kind)));
 }
 
-void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults) {
-    constexpr std::size_t kListedPerKind = 5;
-    std::map<std::string, std::size_t> seen;
-    std::vector<std::string> kinds;  // in the order first seen
-    for (const LoadFault& fault : faults) {
-        const std::size_t count = ++seen[fault.kind];
-        if (count == 1) kinds.push_back(fault.kind);
-        if (count > kListedPerKind) continue;
+void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults,
+                     bool read_again) {
+    const FaultListing listing = ListFaults(faults, false);
+    for (const LoadFault& fault : listing.listed) {
         PrintError(std::string("binquelm-cli: ") + (fault.warning ? "warning: " : "") + name +
                    ": " + fault.Framed());
     }
-    for (const std::string& kind : kinds) {
-        if (seen[kind] > kListedPerKind) {
-            PrintError("binquelm-cli: " + name + ": " +
-                       std::to_string(seen[kind] - kListedPerKind) + " more places of one kind (" +
-                       kind + "); binquelm-cli check --all lists every one");
-        }
+    for (const auto& cut : listing.cut)
+        PrintError("binquelm-cli: " + name + ": " + CutText(cut));
+    if (!listing.cut.empty()) {
+        PrintError("binquelm-cli: " + name + ": binquelm-cli check --all " +
+                   (read_again ? name + " lists every one" : "lists every one in a saved copy"));
     }
 }
 

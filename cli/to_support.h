@@ -51,8 +51,10 @@ std::optional<std::uint64_t> BaseFromOption(const std::optional<std::string>& te
 void SayKindTaken(const std::string& name, ContentKind kind, bool verbose);
 
 // The faults on standard error, each "binquelm-cli: FILE: line N: TEXT" (warnings marked), the
-// first five of each kind, then how many more there are.
-void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults);
+// first five of each kind, then how many there are of a kind not listed whole, and the check that
+// lists them (of a saved copy where the file cannot be read again).
+void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faults,
+                     bool read_again);
 
 // A range as the options write it: START..END, END not included, or START+LENGTH, each number as
 // ParseAddress takes it; none once the usage error, naming option, is printed.

@@ -124,7 +124,8 @@ std::vector<std::string> RefusedFaults(const std::string& err, const std::string
         const std::string line = err.substr(at, end - at);
         at = end + 1;
         if (line.starts_with(head) && line.find("not converted") == std::string::npos &&
-            line.find("places of one kind") == std::string::npos)
+            line.find("places of one kind") == std::string::npos &&
+            line.find("lists every one") == std::string::npos)
             faults.push_back(line.substr(head.size()));
     }
     return faults;

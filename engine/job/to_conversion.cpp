@@ -9,6 +9,7 @@
 
 #include "check/read_watch.h"
 #include "formats/hex_dump/writer.h"
+#include "formats/load/outside_image.h"
 #include "formats/quelm_hex/writer.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
@@ -52,8 +53,16 @@ class StartedBinary {
 // Hands the writer the image (or the binary input) a 64 KiB block at a time, the last one
 // shorter; an empty block ends it.
 template <typename NextBlock>
-void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& next_block) {
+void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& next_block,
+               std::optional<std::uint64_t> total = std::nullopt) {
     const ConversionJob& job = any.job;
+    // Text of an image of known length shows its per cent a block at a time, as bin-to-quelm.
+    std::uint64_t written = 0;
+    const auto block_written = [&](std::size_t size) {
+        written += size;
+        if (total)
+            job.status->Report({.done = written, .total = total, .repaint = Repaint::kWindow});
+    };
     if (any.form == OutputForm::kBinary) {
         BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input));
         job.status->Report({.stage = ProgressStage::kReady});
@@ -66,14 +75,18 @@ void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& ne
     if (any.form == OutputForm::kQuelmHex) {
         QuelmHexWriter writer(output, job.options);
         std::uint32_t index = 0;
-        for (auto block = next_block(); !block.empty(); block = next_block())
+        for (auto block = next_block(); !block.empty(); block = next_block()) {
             writer.WriteBlock(index++, block);
+            block_written(block.size());
+        }
         writer.WriteEndOfFile();
     } else {
         HexDumpWriter writer(output);
         std::uint64_t offset = 0;
-        for (auto block = next_block(); !block.empty(); block = next_block())
+        for (auto block = next_block(); !block.empty(); block = next_block()) {
             offset = writer.WriteBlock(offset, block);
+            block_written(block.size());
+        }
     }
     job.status->Report({.stage = ProgressStage::kReady});
     output.Close();
@@ -83,11 +96,14 @@ void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& ne
 void WriteImage(const AnyInputJob& any, const FileIdentity& input, std::size_t length) {
     const std::span<const std::uint8_t> image = MemoryImage().first(length);
     std::size_t at = 0;
-    WriteForm(any, input, [&] {
-        const std::size_t size = std::min(kBlockSize, length - at);
-        at += size;
-        return image.subspan(at - size, size);
-    });
+    WriteForm(
+        any, input,
+        [&] {
+            const std::size_t size = std::min(kBlockSize, length - at);
+            at += size;
+            return image.subspan(at - size, size);
+        },
+        length);
 }
 
 // The image's length: --size when given, which must hold what the input stores.
@@ -119,7 +135,10 @@ AnyInputOutcome ConvertRead(const AnyInputJob& any, StartedInput input) {
     if (read.load) {
         const ToolchainLoad& load = *read.load;
         if (load.HasErrors()) throw LoadRefused(load.faults);
-        if (!load.outside_image_text.empty()) throw LoadOutsideImage(load.outside_image_text);
+        if (!load.outside_image_text.empty()) {
+            const ByteRange span{load.ranges.front().first, load.ranges.back().last};
+            throw LoadOutsideImage(load.outside_image_text, span, FittingBase(span));
+        }
         for (const LoadFault& fault : load.faults)
             if (fault.warning) outcome.warnings.push_back(fault);
         length = load.output_length;

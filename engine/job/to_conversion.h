@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,15 @@ class LoadRefused : public ConversionError {
 // Data outside the image: what() names the addresses and the --base that fits.
 class LoadOutsideImage : public ConversionError {
   public:
-    using ConversionError::ConversionError;
+    LoadOutsideImage(const std::string& text, ByteRange span, std::optional<std::uint64_t> fits)
+        : ConversionError(text), span_(span), fitting_base_(fits) {}
+    // The lowest and highest address the file stores, and the base that fits them, if any.
+    const ByteRange& span() const { return span_; }
+    const std::optional<std::uint64_t>& fitting_base() const { return fitting_base_; }
+
+  private:
+    ByteRange span_;
+    std::optional<std::uint64_t> fitting_base_;
 };
 
 // What a conversion of any input read it as, and the warnings of a strict reader.
