@@ -555,10 +555,18 @@ class SRecordWriterPeers : public ::testing::Test {
     testing::TempDir dir_;
 };
 
-TEST_F(SRecordWriterPeers, ObjcopyAndSrecCatReadTheSameBytes) {
-    const std::vector<Writing> writings = {
+// Headers or none, every type, record sizes from 1 to the most, runs that start and end between
+// multiples of the record size, gaps inside one record's span, S6.
+std::vector<Writing> PeerWritings() {
+    return {
         {{}, 0x3FF, "peers", {{0x20, Counting(0x3E0)}}, 0x20},
+        {Layout(0, 24),
+         0x2FFF,
+         "x",
+         {{0x13, Counting(0x100)}, {0x118, Counting(0x10)}, {0x200, Counting(0x2E00)}},
+         0x2FFF},
         {Layout(0, 1), 0x10FFF, {}, {{0xFF00, Counting(0x200)}, {0x10F00, Counting(0x100)}}, {}},
+        {Layout(1, 1), 0xFFFF, {}, {{0, Counting(0x10000)}}, {}},
         {Layout(3, 250),
          0x08020000,
          {},
@@ -567,12 +575,16 @@ TEST_F(SRecordWriterPeers, ObjcopyAndSrecCatReadTheSameBytes) {
         {Layout(0, 37), 0xFFFFFFFF, "top", {{0xFFFFF000, Counting(0x1000)}}, {}},
         {Layout(2, 251), 0x1FFF, {}, {{3, Counting(0x1000)}, {0x1003, Counting(0x1000)}}, {}},
     };
+}
+
+TEST_F(SRecordWriterPeers, ObjcopyAndSrecCatReadTheSameBytes) {
+    const std::vector<Writing> writings = PeerWritings();
     for (std::size_t i = 0; i < writings.size(); ++i) {
         SCOPED_TRACE("writing " + std::to_string(i));
         const Writing& writing = writings[i];
         const std::uint64_t lowest = writing.runs.front().address;
-        const std::uint64_t last = writing.runs.back().address + writing.runs.back().bytes.size();
-        Bytes expected(last - lowest, 0xFF);
+        const std::uint64_t end = writing.runs.back().address + writing.runs.back().bytes.size();
+        Bytes expected(end - lowest, 0xFF);
         for (const DataRun& run : writing.runs)
             std::copy(run.bytes.begin(), run.bytes.end(),
                       expected.begin() + (run.address - lowest));
@@ -586,6 +598,41 @@ TEST_F(SRecordWriterPeers, ObjcopyAndSrecCatReadTheSameBytes) {
                 std::to_string(expected.size()) + " -o " + by_srec_cat + " -binary");
         EXPECT_EQ(testing::ReadBytes(by_objcopy), expected);
         EXPECT_EQ(testing::ReadBytes(by_srec_cat), expected);
+    }
+}
+
+// The lines after the header, without their CRs.
+std::string AfterTheHeader(const std::string& text) {
+    std::string lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        std::erase(line, '\r');
+        if (!line.starts_with("S0")) lines += line + "\n";
+    }
+    return lines;
+}
+
+// srec_cat told to align its records to the record size rewrites the file as it was: the same
+// data, count and start records, cut at the same addresses.
+TEST_F(SRecordWriterPeers, SrecCatAlignedToTheRecordSizeWritesTheSameRecords) {
+    const std::vector<Writing> writings = PeerWritings();
+    for (std::size_t i = 0; i < writings.size(); ++i) {
+        SCOPED_TRACE("writing " + std::to_string(i));
+        const Writing& writing = writings[i];
+        const int type = writing.layout.data_type != 0
+                             ? writing.layout.data_type
+                             : SmallestSRecordType(writing.highest_address);
+        const std::string ours = Written(writing);
+        const std::string srec = dir_ / "data.srec";
+        const std::string again = dir_ / "again.srec";
+        testing::WriteFile(srec, ours);
+        RunPeer("srec_cat " + srec + " -o " + again +
+                " -motorola -address-length=" + std::to_string(srecord::kAddressBytes[type]) +
+                " -output_block_size=" + std::to_string(writing.layout.record_bytes) +
+                " -output_block_alignment");
+        EXPECT_EQ(AfterTheHeader(testing::ReadText(again)), AfterTheHeader(ours));
     }
 }
 

@@ -161,6 +161,14 @@ void SRecordWriter::WriteData(std::uint64_t address, std::span<const std::uint8_
 }
 
 template <int kType>
+void SRecordWriter::WriteDataRecord(std::uint64_t address, const std::uint8_t* data,
+                                    std::size_t size) {
+    char* const record = output_.BeginLine(kMaxRecordChars);
+    output_.EndLine(BuildRecord(record, kType, kAddressBytes[kType], address, data, size));
+    ++data_records_;
+}
+
+template <int kType>
 void SRecordWriter::WriteRun(std::uint64_t address, const std::uint8_t* data, std::size_t size) {
     const std::size_t record_bytes = record_bytes_;
     // A run that starts between two multiples of record_bytes begins with a short record.
@@ -181,14 +189,6 @@ void SRecordWriter::WriteRun(std::uint64_t address, const std::uint8_t* data, st
         pending_address_ = address;
         pending_size_ = size;
     }
-}
-
-template <int kType>
-void SRecordWriter::WriteDataRecord(std::uint64_t address, const std::uint8_t* data,
-                                    std::size_t size) {
-    char* const record = output_.BeginLine(kMaxRecordChars);
-    output_.EndLine(BuildRecord(record, kType, kAddressBytes[kType], address, data, size));
-    ++data_records_;
 }
 
 void SRecordWriter::WritePending() {

@@ -93,8 +93,11 @@ class SRecordWriter {
   private:
     template <int kType>
     void WriteRun(std::uint64_t address, const std::uint8_t* data, std::size_t size);
+    // Inline in the per-record loop, as the Quelm hex writer's full record: a call costs about a
+    // tenth of the record.
     template <int kType>
-    void WriteDataRecord(std::uint64_t address, const std::uint8_t* data, std::size_t size);
+    [[gnu::always_inline]] inline void WriteDataRecord(std::uint64_t address,
+                                                       const std::uint8_t* data, std::size_t size);
     void WriteRecord(int type, std::uint64_t address, const std::uint8_t* data, std::size_t size);
     void WritePending();
     void CheckReach(std::uint64_t address, const char* what) const;
