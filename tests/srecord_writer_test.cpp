@@ -463,8 +463,8 @@ Writing InPieces(const Writing& writing, std::mt19937_64& random) {
     return pieces;
 }
 
-// Every line is a record of the chosen type (or S0, S5, S7 to S9 in their places) whose data lies
-// between two multiples of the record size.
+// Every line is a record in upper-case digits ending CR LF; every data record is of the chosen
+// type, and its data lies between two multiples of the record size.
 void ExpectRecordsCutAtMultiples(const std::string& text, int type, std::size_t record_bytes) {
     std::size_t data_records = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -476,6 +476,7 @@ void ExpectRecordsCutAtMultiples(const std::string& text, int type, std::size_t 
         ASSERT_EQ(line[0], 'S');
         ASSERT_EQ(line.find_first_not_of("0123456789ABCDEF", 1), std::string::npos) << line;
         const int line_type = line[1] - '0';
+        ASSERT_FALSE(srecord::IsData(line_type) && line_type != type) << line;
         if (line_type != type) continue;
         ++data_records;
         const std::size_t address_digits = 2 * srecord::kAddressBytes[type];
