@@ -6,6 +6,7 @@
 #include "bench_support.h"
 #include "formats/hex_dump/writer.h"
 #include "formats/quelm_hex/writer.h"
+#include "formats/srecord/writer.h"
 #include "image/memory_image.h"
 #include "job/conversion_job.h"
 
@@ -46,6 +47,24 @@ void BM_HexDumpWriter_WriteLine(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(lines));
 }
 BENCHMARK(BM_HexDumpWriter_WriteLine)->ArgName("bytes")->Arg(16)->Arg(9);
+
+// The 2 MiB image as S3 records at 0x08000000 a round, with the count and start records: records
+// of 16 bytes (the default), 32 (srec_cat's) and 250 (the most an S3 record holds).
+void BM_SRecordWriter_Image(benchmark::State& state) {
+    const auto image = RandomBytes(kMemoryImageSize);
+    const auto record_bytes = static_cast<std::size_t>(state.range(0));
+    constexpr std::uint64_t kFlash = 0x08000000;
+    TextOutputFile output = DiscardingOutput();
+    for (auto _ : state) {
+        SRecordWriter writer(output, {0, record_bytes}, kFlash + image.size() - 1);
+        writer.WriteData(kFlash, image);
+        writer.WriteEnd(kFlash);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+    state.SetItemsProcessed(
+        static_cast<std::int64_t>(state.iterations() * (image.size() / record_bytes + 1)));
+}
+BENCHMARK(BM_SRecordWriter_Image)->ArgName("record_bytes")->Arg(16)->Arg(32)->Arg(250);
 
 }  // namespace
 }  // namespace binquelm::bench
