@@ -80,6 +80,14 @@ std::optional<ContentKind> RecogniseKind(const Sniff& sniff) {
     }
 }
 
+std::optional<ContentKind> RecogniseFileKind(StartedInput input) {
+    const std::optional<ContentKind> kind = RecogniseKind(SniffContent(input.head));
+    if (kind != ContentKind::kQuelmHex) return kind;
+    ReadWatch watch(ReadWatch::Output::kNone);
+    ReadTextWithCheck(ContentKind::kQuelmHex, std::move(input), watch);
+    return watch.standard_intel_hex ? ContentKind::kIntelHex : ContentKind::kQuelmHex;
+}
+
 InputRead ReadInput(StartedInput input, const InputRequest& request, ReadWatch& watch,
                     ReadWatch* quelm_reading) {
     const ContentKind kind = request.kind;

@@ -36,6 +36,11 @@ struct InputRead {
 // hexdump -C output) is none: reading it as a binary file would make hex of its characters.
 std::optional<ContentKind> RecogniseKind(const Sniff& sniff);
 
+// The kind a file is, read whole where its start cannot tell: a ":" file whose start shows only
+// what Quelm hex holds is read to its end to see whether a later record makes it standard Intel
+// HEX. None for text of no kind; the file is read, not converted (MemoryImage() is used).
+std::optional<ContentKind> RecogniseFileKind(StartedInput input);
+
 // Reads any input but a binary file into MemoryImage(), as a conversion reads its kind: Quelm hex
 // and hex dumps forgivingly under the watch, the toolchains' kinds strictly. A ":" file whose
 // start looked like Quelm hex is read as Quelm hex; should a later record show it to be standard
