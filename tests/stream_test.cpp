@@ -130,9 +130,10 @@ TEST(Streams, AStreamPastTheQuelmHexLimitFailsInToQuelmToo) {
     const LimitGuard limit(100000);
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     SilentStatusLine status;
-    AnyInputJob any{.job = testing::MakeJob(direction::kNone, dir / "fifo", dir / "out", status),
-                    .kind = ContentKind::kBinary,
-                    .form = OutputForm::kQuelmHex};
+    AnyInputJob any;
+    any.job = testing::MakeJob(direction::kNone, dir / "fifo", dir / "out", status);
+    any.kind = ContentKind::kBinary;
+    any.form = OutputForm::kQuelmHex;
     any.job.may_wait_for_named_pipes = true;
     std::string failure;
     {

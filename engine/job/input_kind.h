@@ -9,7 +9,7 @@
 namespace binquelm {
 
 // What those directions write.
-enum class OutputForm { kQuelmHex, kBinary, kHexDump };
+enum class OutputForm { kQuelmHex, kBinary, kHexDump, kSRecords };
 
 // The words of --from and --as: bin, dump, quelm, ihex, srec, elf.
 std::optional<ContentKind> InputKindFromWord(std::string_view word);

@@ -7,13 +7,16 @@
 #include <optional>
 #include <span>
 
+#include <filesystem>
 #include "check/read_watch.h"
+
 #include "formats/hex_dump/writer.h"
 #include "formats/load/outside_image.h"
 #include "formats/quelm_hex/writer.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 #include "job/converters.h"
+#include "job/form_writer.h"
 #include "job/input_read.h"
 #include "job/status_texts.h"
 
@@ -31,6 +34,7 @@ class StartedBinary {
           file_(std::move(input.file), head_.size()) {}
 
     FileIdentity Identity() const { return file_.Identity(); }
+    std::optional<std::uint64_t> Size() const { return file_.Size(); }
 
     std::size_t Read(std::span<std::uint8_t> block) {
         std::size_t used = std::min(block.size(), head_.size() - head_used_);
@@ -50,60 +54,11 @@ class StartedBinary {
     BinaryInputFile file_;
 };
 
-// Hands the writer the image (or the binary input) a 64 KiB block at a time, the last one
-// shorter; an empty block ends it.
-template <typename NextBlock>
-void WriteForm(const AnyInputJob& any, const FileIdentity& input, NextBlock&& next_block,
-               std::optional<std::uint64_t> total = std::nullopt) {
-    const ConversionJob& job = any.job;
-    // Text of an image of known length shows its per cent a block at a time, as bin-to-quelm.
-    std::uint64_t written = 0;
-    const auto block_written = [&](std::size_t size) {
-        written += size;
-        if (total)
-            job.status->Report({.done = written, .total = total, .repaint = Repaint::kWindow});
-    };
-    if (any.form == OutputForm::kBinary) {
-        BinaryOutputFile output(CreateJobOutput(job, FileKind::kBinary, input));
-        job.status->Report({.stage = ProgressStage::kReady});
-        for (auto block = next_block(); !block.empty(); block = next_block())
-            output.Write(block);
-        output.Close();
-        return;
-    }
-    TextOutputFile output(CreateJobOutput(job, FileKind::kText, input));
-    if (any.form == OutputForm::kQuelmHex) {
-        QuelmHexWriter writer(output, job.options);
-        std::uint32_t index = 0;
-        for (auto block = next_block(); !block.empty(); block = next_block()) {
-            writer.WriteBlock(index++, block);
-            block_written(block.size());
-        }
-        writer.WriteEndOfFile();
-    } else {
-        HexDumpWriter writer(output);
-        std::uint64_t offset = 0;
-        for (auto block = next_block(); !block.empty(); block = next_block()) {
-            offset = writer.WriteBlock(offset, block);
-            block_written(block.size());
-        }
-    }
-    job.status->Report({.stage = ProgressStage::kReady});
-    output.Close();
-}
-
-// Writes the first length bytes of MemoryImage().
-void WriteImage(const AnyInputJob& any, const FileIdentity& input, std::size_t length) {
-    const std::span<const std::uint8_t> image = MemoryImage().first(length);
-    std::size_t at = 0;
-    WriteForm(
-        any, input,
-        [&] {
-            const std::size_t size = std::min(kBlockSize, length - at);
-            at += size;
-            return image.subspan(at - size, size);
-        },
-        length);
+// The output's own name, which an S-record file carries in its header.
+std::string FileName(const ConversionJob& job) {
+    if (job.output_is_standard_output) return "";
+    const std::string& path = job.output_path;
+    return std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
 }
 
 // The image's length: --size when given, which must hold what the input stores.
@@ -149,7 +104,28 @@ AnyInputOutcome ConvertRead(const AnyInputJob& any, StartedInput input) {
         // A dump's image ends where its lines do, as dump-to-bin writes it.
         if (read.kind == ContentKind::kQuelmHex) length = SmallestStandardSize(watch.extent);
     }
-    WriteImage(any, identity, ImageLength(any, length, read.extent));
+    // The data's ranges as offsets, which S-records write, each at its address.
+    std::vector<ByteRange> ranges;
+    FormPlacement placement;
+    placement.header = FileName(any.job);
+    placement.srecords = any.srecords;
+    if (read.load) {
+        placement.base = any.base;
+        placement.start_address = read.load->start_address;
+        for (const ByteRange& range : read.load->ranges)
+            ranges.push_back({range.first - any.base, range.last - any.base});
+    } else {
+        for (const AddressRange& range : watch.stored.Ranges())
+            ranges.push_back(
+                {static_cast<std::uint64_t>(range.first), static_cast<std::uint64_t>(range.last)});
+    }
+    if (!ranges.empty()) {
+        placement.highest_address =
+            std::max(placement.base + ranges.back().last, placement.start_address.value_or(0));
+    }
+    const std::size_t image_length = ImageLength(any, length, read.extent);
+    FormWriter::WriteImage(any.form, any.job, identity, placement,
+                           MemoryImage().first(image_length), ranges);
     return outcome;
 }
 
@@ -189,7 +165,12 @@ AnyInputOutcome ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
     const std::uint64_t largest = LargestQuelmHexInput();
     std::uint64_t consumed = 0;
     std::uint64_t padding = 0;  // 0xFF bytes --size adds after the file
-    WriteForm(job, binary.Identity(), [&] {
+    FormPlacement placement;
+    placement.header = FileName(job.job);
+    placement.srecords = job.srecords;
+    if (const auto size = binary.Size(); size && *size > 0) placement.highest_address = *size - 1;
+    FormWriter writer(job.form, job.job, binary.Identity(), placement, std::nullopt);
+    for (;;) {
         std::size_t read = binary.Read(buffer);
         consumed += read;
         // Quelm hex addresses 4 GiB at most: a longer stream fails, as in bin-to-quelm.
@@ -205,8 +186,10 @@ AnyInputOutcome ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
             std::fill_n(buffer.begin(), read, std::uint8_t{0xFF});
             padding += read;
         }
-        return std::span<const std::uint8_t>(buffer.first(read));
-    });
+        if (read == 0) break;
+        writer.WriteBlock(buffer.first(read));
+    }
+    writer.Close();
     binary.Close();
     return {ContentKind::kBinary, {}};
 }

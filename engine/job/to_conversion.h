@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/srecord/writer.h"
+#include "image/address_image.h"
 #include "io/file_io.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
@@ -25,6 +27,7 @@ struct AnyInputJob {
     // The binary image's length; none: the smallest of 512 KiB, 1 MiB and 2 MiB that holds the
     // image (a dump's image is as long as its lines reach, a binary file as long as it is).
     std::optional<std::uint64_t> size;
+    SRecordLayout srecords;  // to-srec's records
 };
 
 // The image a text was read into is longer than the --size asked for; what() says so.

@@ -53,6 +53,11 @@ class ElfReader {
         } catch (const Refusal& refusal) {
             Fault(refusal.text);
         }
+        const std::uint64_t owners =
+            by_segments_ ? (segment_numbers_.empty() ? 0 : segment_numbers_.back() + 1)
+                         : names_.size();
+        for (std::uint64_t owner = 1; owner <= owners; ++owner)
+            report_.owner_names.push_back(OwnerName(owner));
         loader_.Finish(base, image);
         return std::move(report_);
     }

@@ -153,6 +153,42 @@ void ImageLoader::TrackOwners() {
     tracking_owners_ = true;
 }
 
+std::vector<OwnedRange> ImageLoader::OwnedRanges() const {
+    std::vector<OwnedRange> owned;
+    if (!tracking_owners_) {
+        for (const Run& run : runs_) {
+            const std::uint64_t records = run.length / run.record_bytes;
+            const std::uint64_t last = run.first_owner + (records == 0 ? 0 : records - 1) +
+                                       (run.length % run.record_bytes != 0);
+            owned.push_back({{run.address, run.address + (run.length - 1)}, run.first_owner, last});
+        }
+        std::sort(owned.begin(), owned.end(),
+                  [](const auto& a, const auto& b) { return a.range.first < b.range.first; });
+        return owned;
+    }
+    std::vector<std::uint64_t> pages;
+    for (const auto& [index, owners] : owners_)
+        pages.push_back(index);
+    std::sort(pages.begin(), pages.end());
+    for (const std::uint64_t index : pages) {
+        const AddressImage::Page* page = report_.stored.FindPage(index);
+        const std::uint32_t* owners = owners_.at(index).get();
+        for (std::size_t at = 0; page != nullptr && at < kPageBytes; ++at) {
+            if (!page->IsStored(at) || owners[at] == 0) continue;
+            const std::uint64_t address = index * kPageBytes + at;
+            const std::uint64_t owner = owners[at];
+            if (!owned.empty() && owned.back().range.last + 1 == address &&
+                (owner == owned.back().last_owner || owner == owned.back().last_owner + 1)) {
+                owned.back().range.last = address;
+                owned.back().last_owner = owner;
+            } else {
+                owned.push_back({{address, address}, owner, owner});
+            }
+        }
+    }
+    return owned;
+}
+
 void ImageLoader::AddFault(LoadFault fault) {
     if (report_.faults.size() < kMostFaults) {
         report_.faults.push_back(std::move(fault));
@@ -166,6 +202,7 @@ void ImageLoader::Finish(std::uint64_t base, std::span<std::uint8_t, kMemoryImag
         report_.faults.push_back(
             {0, "more", std::to_string(faults_not_listed_) + " more faults are not listed", false});
     }
+    report_.owners = OwnedRanges();
     report_.ranges = report_.stored.Ranges();
     report_.data_bytes = report_.stored.Count();
     report_.extent = report_.stored.CopyWindow(base, window);

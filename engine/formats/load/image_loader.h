@@ -67,6 +67,7 @@ class ImageLoader {
     bool AnyStored(std::uint64_t address, std::uint64_t count);
     void AddToRuns(std::uint64_t address, std::uint64_t count, std::uint32_t owner);
     void TrackOwners();
+    std::vector<OwnedRange> OwnedRanges() const;
     std::uint32_t& OwnerAt(std::uint64_t address);
     void StoreOverlapping(std::uint64_t address, std::span<const std::uint8_t> bytes,
                           std::uint64_t owner, std::uint64_t fault_line);

@@ -40,6 +40,14 @@ struct LoadedSection {
     std::uint64_t size = 0;
 };
 
+// Which owners (lines of a text file, sections or program headers of an ELF, counted from 1)
+// stored the bytes of a range: those from first_owner to last_owner.
+struct OwnedRange {
+    ByteRange range;
+    std::uint64_t first_owner = 0;
+    std::uint64_t last_owner = 0;
+};
+
 struct LoadReport {
     AddressImage stored;              // every byte the file stores, at its address
     std::vector<LoadedRange> ranges;  // every address the file stores, merged, ascending
@@ -52,6 +60,10 @@ struct LoadReport {
     std::optional<std::string> header;   // the S0 record's text
     std::optional<std::string> machine;  // an ELF's: "ARM, 32-bit, little-endian"
     std::vector<LoadedSection> sections;
+    // The owners of the stored bytes, ranges ascending; an ELF's owners are named in owner_names
+    // (owner 1 first), a text file's are its lines.
+    std::vector<OwnedRange> owners;
+    std::vector<std::string> owner_names;
     std::vector<LoadFault> faults;  // errors and warnings, in the order of the file
 
     bool HasErrors() const {

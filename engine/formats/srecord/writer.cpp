@@ -97,16 +97,22 @@ SRecordWriter::SRecordWriter(TextOutputFile& output, SRecordLayout layout,
     CheckReach(highest_address, "the address");
 }
 
-void SRecordWriter::CheckReach(std::uint64_t address, const char* what) const {
+void SRecordWriter::Check(SRecordLayout layout, std::uint64_t highest_address) {
+    const int type = CheckedType(layout, highest_address);
+    CheckedRecordBytes(type, layout.record_bytes);
+    CheckReach(type, highest_address, "the address");
+}
+
+void SRecordWriter::CheckReach(int type, std::uint64_t address, const char* what) {
     if (address > kHighest32Bit) {
         throw SRecordLayoutError(SRecordLayoutError::Reason::kPast32Bits,
                                  std::string(what) + " " + AddressText(address) +
                                      " is past 0xFFFFFFFF, the highest address S-records hold");
     }
-    if (address > HighestAddress(type_)) {
+    if (address > HighestAddress(type)) {
         throw SRecordLayoutError(SRecordLayoutError::Reason::kTypeTooSmall,
-                                 TypeName(type_) + " records hold addresses up to " +
-                                     AddressText(HighestAddress(type_)) + "; " + what + " " +
+                                 TypeName(type) + " records hold addresses up to " +
+                                     AddressText(HighestAddress(type)) + "; " + what + " " +
                                      AddressText(address) + " needs " +
                                      TypeName(SmallestSRecordType(address)));
     }

@@ -69,6 +69,9 @@ class SRecordWriter {
     // SRecordLayoutError here, before anything is written.
     SRecordWriter(TextOutputFile& output, SRecordLayout layout, std::uint64_t highest_address);
 
+    // Throws the SRecordLayoutError the constructor would, with no output: before one is created.
+    static void Check(SRecordLayout layout, std::uint64_t highest_address);
+
     int data_type() const { return type_; }
     std::size_t record_bytes() const { return record_bytes_; }
 
@@ -100,7 +103,10 @@ class SRecordWriter {
                                                        const std::uint8_t* data, std::size_t size);
     void WriteRecord(int type, std::uint64_t address, const std::uint8_t* data, std::size_t size);
     void WritePending();
-    void CheckReach(std::uint64_t address, const char* what) const;
+    void CheckReach(std::uint64_t address, const char* what) const {
+        CheckReach(type_, address, what);
+    }
+    static void CheckReach(int type, std::uint64_t address, const char* what);
 
     TextOutputFile& output_;
     const int type_;
