@@ -24,27 +24,6 @@ Examples:
   binquelm-cli to-quelm --base 0x08000000 app.s19 app.hex
   binquelm-cli compare --base 0x08000000 app.elf --as-b quelm app.hex)";
 
-Address ParseAddress(std::string_view text) {
-    if (text.empty()) return {0, AddressFault::kEmpty};
-    std::string_view digits = text;
-    int radix = 10;
-    if (digits.starts_with("0x") || digits.starts_with("0X")) {
-        digits.remove_prefix(2);
-        radix = 16;
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
-    if (digits.empty() || end != digits.data() + digits.size() ||
-        (error != std::errc() && error != std::errc::result_out_of_range))
-        return {0, AddressFault::kNotANumber};
-    // Some tools write hex without 0x, some read a leading 0 as octal: no reading is safe.
-    if (radix == 10 && digits.size() > 1 && digits[0] == '0')
-        return {0, AddressFault::kLeadingZero};
-    if (error == std::errc::result_out_of_range) return {0, AddressFault::kTooLarge};
-    return {value, AddressFault::kNone};
-}
-
 std::string AddressFaultText(const Address& address, std::string_view option, std::string_view text,
                              std::string_view help_command) {
     const std::string given = "binquelm-cli: " + std::string(option) + " " + std::string(text);

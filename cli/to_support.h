@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/number_text.h"
 #include "image/address_image.h"
 #include "job/input_kind.h"
 #include "job/toolchain_load.h"
@@ -14,28 +15,6 @@
 namespace binquelm::cli {
 
 extern const char* const kToHelpFooter;
-
-// Why a text given for an address is none.
-enum class AddressFault {
-    kNone,
-    kEmpty,
-    kNotANumber,
-    kLeadingZero,  // 08000000: hex without its 0x, or decimal?
-    kTooLarge,     // more than 64 bits
-};
-
-// An address read from the command line; true when it was one.
-struct Address {
-    std::uint64_t value = 0;
-    AddressFault fault = AddressFault::kNone;
-
-    explicit operator bool() const { return fault == AddressFault::kNone; }
-    std::uint64_t operator*() const { return value; }
-};
-
-// An address as --base takes it: hex with 0x (0x08000000), or decimal (134217728); a decimal
-// number other than 0 may not begin with 0.
-Address ParseAddress(std::string_view text);
 
 // The usage error for an address that is none, text having been given to option:
 // "binquelm-cli: --base 08000000: a leading 0 without 0x is ambiguous; ...".

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "checksum/algorithm.h"
-#include "checksum/expected.h"
+#include "base/expected.h"
 #include "checksum/name_error.h"
 
 namespace binquelm::checksum {

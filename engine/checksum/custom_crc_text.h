@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "checksum/crc_parameters.h"
-#include "checksum/expected.h"
+#include "base/expected.h"
 #include "checksum/name_error.h"
 
 namespace binquelm::checksum {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-namespace binquelm::checksum {
+namespace binquelm {
 
 // A value or the error that stood in its way; the few members of C++23's std::expected that
 // callers here need, so that it can take its place later.
@@ -32,4 +32,4 @@ class Expected {
     std::variant<T, E> content_;
 };
 
-}  // namespace binquelm::checksum
+}  // namespace binquelm
