@@ -52,8 +52,8 @@ Word<MergeInput> ParseInputWord(std::string_view text) {
     const Address address = ParseAddress(where);
     // "fw@v2.bin" is a name; "fw.bin@08000000" is an address written wrong.
     if (address.fault == AddressFault::kNotANumber || address.fault == AddressFault::kEmpty) {
-        if (sign == '+' || sign == '-')
-            return Error("@" + std::string(1, sign) + ": no offset after it");
+        if (sign == '+') return Error("@+: no offset after it");
+        if (sign == '-') return Error("@-: no offset after it");
         return input;
     }
     if (!address) return Error(AddressFaultReason(address.fault, where));
