@@ -20,6 +20,7 @@ constexpr Command kCommands[] = {
     {"check", RunCheck},
     {"info", RunInfo},
     {"compare", RunCompare},
+    {"merge", RunMerge},
 };
 
 // The first argument that is neither an option nor the value of one of the to-* directions'.

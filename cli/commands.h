@@ -21,6 +21,7 @@ int RunConvert(std::vector<std::string>& arguments);
 int RunCheck(std::vector<std::string>& arguments);
 int RunInfo(std::vector<std::string>& arguments);
 int RunCompare(std::vector<std::string>& arguments);
+int RunMerge(std::vector<std::string>& arguments);
 // to-quelm, to-bin, to-dump: the program's name first, the direction among the arguments.
 int RunTo(std::vector<std::string>& arguments);
 bool NamesAnyInputDirection(const std::string& word);

@@ -38,6 +38,7 @@ constexpr FormName kForms[] = {
     {"to-quelm", OutputForm::kQuelmHex, "quelm"},
     {"to-bin", OutputForm::kBinary, "bin"},
     {"to-dump", OutputForm::kHexDump, "dump"},
+    {"to-srec", OutputForm::kSRecords, "srec"},
 };
 
 std::optional<OutputForm> FormOf(std::string word) {
@@ -195,6 +196,11 @@ int RunTo(std::vector<std::string>& arguments) {
                  "to-quelm: leave out the trailing 0xFF bytes of each 16-byte line");
     app.add_flag("--verbose", settings.verbose,
                  "Print the kind INPUT is read as, then each status text, on standard error");
+    app.add_option("--record-size", settings.any.srecords.record_bytes,
+                   "to-srec: data bytes a record (16; up to 252, 251 or 250 for S1, S2, S3)");
+    app.add_option("--srec-type", settings.any.srecords.data_type,
+                   "to-srec: 1, 2 or 3 (S1, S2, S3); otherwise the smallest that holds the "
+                   "addresses");
     app.add_option("--size", settings.size_text,
                    "to-bin: the image's length in bytes (0x80000, 524288, 512K, 1M, 2M); "
                    "otherwise the smallest of 512 KiB, 1 MiB and 2 MiB that holds the image");

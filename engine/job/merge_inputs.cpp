@@ -60,8 +60,10 @@ std::string MergeSource::Detail(const ByteRange& range) const {
     std::uint64_t first = kMaxAddress, last = 0;
     for (const OwnedRange& owned : owners) {
         if (owned.range.last < range.first || owned.range.first > range.last) continue;
-        first = std::min(first, owned.first_owner);
-        last = std::max(last, owned.last_owner);
+        const auto [from, to] = owned.OwnersOf(std::max(range.first, owned.range.first),
+                                               std::min(range.last, owned.range.last));
+        first = std::min(first, from);
+        last = std::max(last, to);
     }
     return first > last ? std::string() : OwnersText(*this, first, last);
 }

@@ -47,8 +47,9 @@ Word<MergeInput> ParseInputWord(std::string_view text) {
     const std::size_t at = text.rfind('@');
     if (at == std::string_view::npos) return input;
     std::string_view where = text.substr(at + 1);
-    const char sign = where.empty() ? '\0' : where.front();
-    if (sign == '+' || sign == '-') where.remove_prefix(1);
+    const char sign =
+        !where.empty() && (where.front() == '+' || where.front() == '-') ? where.front() : '\0';
+    if (sign != '\0') where.remove_prefix(1);
     const Address address = ParseAddress(where);
     // "fw@v2.bin" is a name; "fw.bin@08000000" is an address written wrong.
     if (address.fault == AddressFault::kNotANumber || address.fault == AddressFault::kEmpty) {

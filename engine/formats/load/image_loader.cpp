@@ -160,7 +160,10 @@ std::vector<OwnedRange> ImageLoader::OwnedRanges() const {
             const std::uint64_t records = run.length / run.record_bytes;
             const std::uint64_t last = run.first_owner + (records == 0 ? 0 : records - 1) +
                                        (run.length % run.record_bytes != 0);
-            owned.push_back({{run.address, run.address + (run.length - 1)}, run.first_owner, last});
+            owned.push_back({{run.address, run.address + (run.length - 1)},
+                             run.first_owner,
+                             last,
+                             run.record_bytes});
         }
         std::sort(owned.begin(), owned.end(),
                   [](const auto& a, const auto& b) { return a.range.first < b.range.first; });
@@ -182,7 +185,7 @@ std::vector<OwnedRange> ImageLoader::OwnedRanges() const {
                 owned.back().range.last = address;
                 owned.back().last_owner = owner;
             } else {
-                owned.push_back({{address, address}, owner, owner});
+                owned.push_back({{address, address}, owner, owner, 0});
             }
         }
     }
