@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "check/flash_image.h"
+#include "checksum/catalogue.h"
 #include "command_support.h"
 #include "commands.h"
+#include "job/merge_words.h"
 #include "to_support.h"
 
 namespace binquelm::cli {
 
 namespace {
 
+// At least digits digits, and eight for an address past 24 bits.
 std::string Hex(std::uint64_t value, int digits) {
+    if (value > 0xFFFFFF && digits < 8) digits = 8;
     char text[24];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
     return text;
@@ -35,11 +39,61 @@ std::string WhereListed(const std::string& path, const std::string& as, bool rea
     return read_again ? check + path + " lists them" : check + "lists them in a saved copy";
 }
 
+// A checksum asked for with --crc ALGORITHM[:RANGE]: the algorithm and the range (none: the
+// data's span).
+struct ChecksumAsked {
+    checksum::Algorithm algorithm;
+    std::optional<ByteRange> range;
+};
+
+std::optional<ChecksumAsked> ChecksumOption(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const auto found = checksum::FindAlgorithm(text.substr(0, colon));
+    if (!found) {
+        PrintError("binquelm-cli: --crc " + text + ": " + found.error().Text());
+        return std::nullopt;
+    }
+    ChecksumAsked asked{*found, std::nullopt};
+    if (colon != std::string::npos) {
+        const auto range = ParseRangeWord(std::string_view(text).substr(colon + 1));
+        if (!range) {
+            PrintError("binquelm-cli: --crc " + text + ": RANGE: " + range.error().text +
+                       " (see binquelm-cli info --help)");
+            return std::nullopt;
+        }
+        asked.range = *range;
+    }
+    return asked;
+}
+
+// "CRC-32/MPEG-2 of 0x08000000 to 0x0801FFFF: 0x1A2B3C4D", 0xFF where nothing is stored.
+std::string ChecksumLine(ChecksumAsked asked, const ByteRange& range, const FlashBytes& bytes,
+                         int digits) {
+    std::string line = std::string(asked.algorithm.name()) + " of " + Hex(range.first, digits) +
+                       " to " + Hex(range.last, digits) + ": ";
+    const std::uint64_t length = range.last - range.first + 1;
+    if (const auto unit = asked.algorithm.unit(); unit && length % *unit != 0) {
+        return line + "none: it takes whole " + std::to_string(*unit) + "-byte words, and the " +
+               "range holds " + std::to_string(length) + " bytes";
+    }
+    std::vector<std::uint8_t> chunk;
+    for (std::uint64_t at = range.first;;) {
+        const std::uint64_t left = range.last - at;
+        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, 0xFFFF) + 1));
+        bytes.Copy(at, chunk);
+        asked.algorithm.Update(chunk);
+        if (left < 0x10000) break;
+        at += chunk.size();
+    }
+    return line + Hex(asked.algorithm.Value(), static_cast<int>(2 * asked.algorithm.value_bytes()));
+}
+
 // The data's ranges, their count, and the CRC-32 of their span (the lowest data byte to the
 // highest) and of the range asked for, with 0xFF where nothing is stored, as a flash erased before
 // programming holds.
 void PrintData(const std::vector<ByteRange>& ranges, std::uint64_t data_bytes, int digits,
-               const FlashBytes& bytes, const std::optional<ByteRange>& range, bool with_span) {
+               const FlashBytes& bytes, const std::optional<ByteRange>& range, bool with_span,
+               const std::vector<ChecksumAsked>& checksums) {
     std::cout << "data:";
     if (ranges.empty()) std::cout << " none";
     std::cout << '\n';
@@ -56,16 +110,23 @@ void PrintData(const std::vector<ByteRange>& ranges, std::uint64_t data_bytes, i
     if (!ranges.empty() && with_span)
         span_line("data span: ", {ranges.front().first, ranges.back().last});
     if (range) span_line("range: ", *range);
+    for (const ChecksumAsked& asked : checksums) {
+        if (!asked.range && ranges.empty()) continue;
+        const ByteRange over =
+            asked.range.value_or(ByteRange{ranges.front().first, ranges.back().last});
+        std::cout << ChecksumLine(asked, over, bytes, digits) << '\n';
+    }
 }
 
 // An Intel HEX, S-record or ELF file: its addresses as the file gives them, what else it says,
 // and what to-bin writes with the base given.
 void DescribeToolchainFile(const std::string& path, const std::string& as, const FlashImage& image,
                            std::uint64_t base, bool base_given, bool read_again,
-                           const std::optional<ByteRange>& range) {
+                           const std::optional<ByteRange>& range,
+                           const std::vector<ChecksumAsked>& checksums) {
     const ToolchainLoad& load = *image.load;
     if (load.machine) std::cout << "machine: " << *load.machine << '\n';
-    PrintData(load.ranges, load.data_bytes, 8, FlashBytes(load.stored), range, true);
+    PrintData(load.ranges, load.data_bytes, 8, FlashBytes(load.stored), range, true, checksums);
     if (load.header) std::cout << "header: \"" << *load.header << "\"\n";
     if (!load.start_text.empty())
         std::cout << (image.kind == ContentKind::kElf ? "entry point: " : "start address: ")
@@ -117,7 +178,18 @@ int RunInfo(std::vector<std::string>& arguments) {
                    "Also the CRC-32 of exactly these bytes, 0xFF where nothing is stored: "
                    "START..END (END not included) or START+LENGTH, addresses as the file gives "
                    "them");
+    std::vector<std::string> crc_texts;
+    app.add_option("--crc", crc_texts,
+                   "ALGORITHM[:RANGE]: also that CRC or checksum of the range (the data's span "
+                   "without RANGE), 0xFF where nothing is stored: CRC-32/ISO-HDLC, STM32, "
+                   "CRC-16/XMODEM, SUM-8 ... (binquelm-cli merge --help lists them)");
     if (const auto exit = Parse(app, arguments)) return *exit;
+    std::vector<ChecksumAsked> checksums;
+    for (const std::string& text : crc_texts) {
+        auto asked = ChecksumOption(text);
+        if (!asked) return kExitUsage;
+        checksums.push_back(std::move(*asked));
+    }
     const auto base = BaseFromOption(base_text, "info");
     if (!base) return kExitUsage;
     std::optional<ByteRange> range;
@@ -161,7 +233,8 @@ int RunInfo(std::vector<std::string>& arguments) {
 
         std::cout << name << ": " << KindName(image.kind) << '\n';
         if (image.load) {
-            DescribeToolchainFile(path, as, image, *base, base_text.has_value(), read_again, range);
+            DescribeToolchainFile(path, as, image, *base, base_text.has_value(), read_again, range,
+                                  checksums);
             return 0;
         }
         if (kind == ContentKind::kBinary && sniff.kind != ContentKind::kBinary &&
@@ -175,7 +248,7 @@ int RunInfo(std::vector<std::string>& arguments) {
         const int digits = !ranges.empty() && ranges.back().last > 0xFFFFFF ? 8 : 6;
         // A binary file's span is the file, whose CRC-32 follows.
         PrintData(ranges, image.data_bytes, digits, FlashBytes(image.bytes, 0), range,
-                  kind != ContentKind::kBinary);
+                  kind != ContentKind::kBinary, checksums);
         std::cout << (kind == ContentKind::kBinary ? "file: " : "output: ") << image.bytes.size()
                   << " bytes, CRC-32 " << Crc(Crc32(image.bytes)) << '\n';
         if (!image.findings.empty()) {
