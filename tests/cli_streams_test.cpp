@@ -253,7 +253,7 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
     const std::string folder = testing::PathText(dir.path());
     const std::string commands =
         "; the commands: bin-to-dump, dump-to-bin, bin-to-quelm, quelm-to-bin, to-quelm, to-bin, "
-        "to-dump, check, info, compare (see binquelm-cli --help)\n";
+        "to-dump, to-srec, check, info, compare, merge (see binquelm-cli --help)\n";
     const std::string leading_zero =
         ": a leading 0 without 0x is ambiguous; write 0x08000000 for a hexadecimal address or "
         "8000000 for a decimal one\n";
