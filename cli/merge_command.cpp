@@ -185,14 +185,19 @@ int RunMerge(std::vector<std::string>& arguments) {
     app.add_option("--overlap", options.overlap,
                    "Where two inputs store one address: error (the default), same (identical "
                    "bytes are fine), later or earlier (whose bytes stay)");
-    app.add_option("--crop", options.crop, "Keep only the inputs' bytes inside RANGE");
-    app.add_option("--exclude", options.exclude, "Drop the inputs' bytes inside RANGE");
+    // Each of these takes one value a time it is given, however often.
+    app.add_option("--crop", options.crop, "Keep only the inputs' bytes inside RANGE")
+        ->allow_extra_args(false);
+    app.add_option("--exclude", options.exclude, "Drop the inputs' bytes inside RANGE")
+        ->allow_extra_args(false);
     app.add_option("--fill", options.fill,
                    "BYTE[:RANGE]: fill what no input holds (the data's span without RANGE)");
-    app.add_option("--crc", options.crcs, "ALGORITHM:RANGE@ADDRESS[:le|:be], in order");
+    app.add_option("--crc", options.crcs, "ALGORITHM:RANGE@ADDRESS[:le|:be], in order")
+        ->allow_extra_args(false);
     app.add_option("--kind", options.kinds,
                    "INPUT=KIND: read INPUT as bin, dump, quelm, ihex, "
-                   "srec or elf (otherwise recognised)");
+                   "srec or elf (otherwise recognised)")
+        ->allow_extra_args(false);
     app.add_option("--start", options.start,
                    "The start address the output carries (S-records), over the inputs'");
     app.add_option("--record-size", options.record_size, "S-records: data bytes a record (16)");

@@ -129,9 +129,12 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
         kind = *input.kind;
     } else if (const auto recognised = RecogniseKind(sniff)) {
         kind = *recognised;
+    } else if (input.at) {
+        kind = ContentKind::kBinary;  // an address given for bytes that happen to read as text
     } else {
         Refuse(name + ": seems to be " + std::string(DescribeContent(sniff.kind)) +
-               ", which no reader takes (kind = \"bin\" takes its bytes as they are)");
+               ", which no reader takes; its bytes as they are go where an address puts them (" +
+               input.path + "@ADDRESS)");
     }
     // Where offset 0 of a kind without addresses goes; a ":" file of the Quelm hex writer's own
     // holds offsets too, though it is read strictly, as Intel HEX, like every ":" file.
