@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "check/fault_listing.h"
-#include "check/read_with_check.h"
-#include "check/sniffing.h"
+#include "findings/fault_listing.h"
+#include "job/read_with_check.h"
+#include "kinds/sniffing.h"
 #include "command_support.h"
 #include "commands.h"
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 #include "formats/load/outside_image.h"
 #include "job/input_read.h"
 #include "job/toolchain_load.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "check/flash_image.h"
+#include "report/flash_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check/flash_image.h"
+#include "report/flash_image.h"
 #include "io/file_io.h"
 #include "job/conversion_job.h"
 

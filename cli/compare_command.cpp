@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "check/finding_texts.h"
-#include "check/flash_image.h"
+#include "findings/finding_texts.h"
+#include "report/flash_image.h"
 #include "command_support.h"
 #include "commands.h"
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 #include "formats/load/outside_image.h"
 #include "image/image_bounds.h"
 #include "to_support.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "check/read_watch.h"
+#include "findings/read_watch.h"
 #include "job/conversion_job.h"
 
 namespace binquelm::cli {

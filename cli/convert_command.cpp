@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "check/read_watch.h"
+#include "findings/read_watch.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"

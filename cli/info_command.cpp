@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "check/flash_image.h"
+#include "report/flash_image.h"
 #include "checksum/catalogue.h"
 #include "command_support.h"
 #include "commands.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "check/sniffing.h"
+#include "kinds/sniffing.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"
 #include "conversion_check.h"
 #include "failure_messages.h"
-#include "job/input_kind.h"
+#include "kinds/input_kind.h"
 #include "job/input_read.h"
 #include "job/to_conversion.h"
 #include "terminal_progress.h"

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <map>
 
-#include "check/fault_listing.h"
+#include "findings/fault_listing.h"
 #include "command_support.h"
 #include "console.h"
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 
 namespace binquelm::cli {
 

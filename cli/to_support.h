@@ -8,7 +8,7 @@
 
 #include "base/number_text.h"
 #include "image/address_image.h"
-#include "job/input_kind.h"
+#include "kinds/input_kind.h"
 #include "job/toolchain_load.h"
 
 // What the to-* directions, check, info and compare share about the toolchains' files.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "check/read_watch.h"
-#include "check/read_with_check.h"
+#include "findings/read_watch.h"
+#include "job/read_with_check.h"
 #include "fuzz_support.h"
 #include "image/memory_image.h"
 

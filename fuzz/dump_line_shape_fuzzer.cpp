@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/hex_dump/line_shape.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/quelm_hex/writer.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/hex_dump/writer.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"

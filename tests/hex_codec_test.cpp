@@ -1,6 +1,6 @@
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
-#include "formats/swar.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
+#include "base/swar.h"
 
 #include <gtest/gtest.h>
 

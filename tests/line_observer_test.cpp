@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "check/finding_texts.h"
-#include "formats/hex_codec.h"
+#include "findings/finding_texts.h"
+#include "base/hex_codec.h"
 #include "formats/hex_dump/reader.h"
-#include "formats/line_observer.h"
+#include "findings/line_observer.h"
 #include "formats/quelm_hex/reader.h"
 #include "image/memory_image.h"
 #include "io/io_error.h"

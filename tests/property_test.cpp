@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/hex_dump/reader.h"
 #include "formats/quelm_hex/reader.h"
 #include "image/memory_image.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check/sniffing.h"
+#include "kinds/sniffing.h"
 #include "test_support.h"
 
 namespace binquelm {

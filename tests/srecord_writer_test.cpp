@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 #include "load_test_support.h"
 
 namespace binquelm {

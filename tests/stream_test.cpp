@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "check/sniffing.h"
+#include "kinds/sniffing.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
 #include "job/to_conversion.h"

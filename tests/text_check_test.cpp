@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "check/finding_texts.h"
-#include "check/read_with_check.h"
-#include "formats/hex_codec.h"
+#include "findings/finding_texts.h"
+#include "job/read_with_check.h"
+#include "base/hex_codec.h"
 #include "image/memory_image.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Unit2.h"
-#include "check/read_watch.h"
+#include "findings/read_watch.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
 #include "job/status_texts.h"

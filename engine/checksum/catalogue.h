@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checksum/algorithm.h"
 #include "base/expected.h"
+#include "checksum/algorithm.h"
 #include "checksum/name_error.h"
 
 namespace binquelm::checksum {

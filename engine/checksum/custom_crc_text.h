@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "checksum/crc_parameters.h"
 #include "base/expected.h"
+#include "checksum/crc_parameters.h"
 #include "checksum/name_error.h"
 
 namespace binquelm::checksum {

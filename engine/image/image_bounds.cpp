@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "io/io_error.h"
 
 namespace binquelm {

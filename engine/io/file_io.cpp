@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstring>
 
-#include "formats/swar.h"
+#include "base/swar.h"
 #include "io/io_error.h"
 
 namespace binquelm {
@@ -20,6 +20,21 @@ StartedInput StartInput(NativeFile file, std::size_t max_bytes) {
     input.head.resize(got);
     input.ended = got < max_bytes;
     return input;
+}
+
+std::vector<std::uint8_t> ReadAllBytes(StartedInput input) {
+    std::vector<std::uint8_t> bytes(input.head.begin(), input.head.end());
+    if (input.ended) return bytes;
+    BinaryInputFile file(std::move(input.file), bytes.size());
+    std::size_t used = bytes.size();
+    // A stream has no size: read in blocks until it ends.
+    constexpr std::size_t kBlock = 64 * 1024;
+    while (!file.AtEnd()) {
+        bytes.resize(used + kBlock);
+        used += file.Read(bytes.data() + used, kBlock);
+    }
+    bytes.resize(used);
+    return bytes;
 }
 
 BinaryInputFile::BinaryInputFile(NativeFile file, std::uint64_t already_read)

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/line_sink.h"
 #include "io/native_file.h"
@@ -27,6 +28,9 @@ struct StartedInput {
 
 // Reads up to max_bytes of the input's start.
 StartedInput StartInput(NativeFile file, std::size_t max_bytes);
+
+// Every byte of a started input, its start included; a stream is read until it ends.
+std::vector<std::uint8_t> ReadAllBytes(StartedInput input);
 
 // A binary input, read in blocks. Opened for reading only, so a read-only file converts.
 class BinaryInputFile {

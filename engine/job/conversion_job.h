@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/quelm_hex/options.h"
 #include "job/status_line.h"
 
 namespace binquelm {
@@ -22,12 +23,6 @@ inline constexpr ConversionDirection kStdHexToBin = 1;
 inline constexpr ConversionDirection kBinToQuelmHex = 2;
 inline constexpr ConversionDirection kQuelmHexToBin = 3;
 }  // namespace direction
-
-// Which 0xFF bytes the Quelm hex writer leaves out. The defaults are the options dialog's.
-struct CompressionOptions {
-    bool OmitFFAtSegmentEnd = true;  // trailing 0xFF bytes of each 64 KiB block
-    bool OmitFFAtLineEnd = false;    // trailing 0xFF bytes of each 16-byte line
-};
 
 struct ConversionJob {
     ConversionDirection direction = direction::kNone;

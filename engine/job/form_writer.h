@@ -12,7 +12,7 @@
 #include "image/address_image.h"
 #include "io/file_io.h"
 #include "job/conversion_job.h"
-#include "job/input_kind.h"
+#include "kinds/input_kind.h"
 
 namespace binquelm {
 

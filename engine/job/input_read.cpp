@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "check/read_with_check.h"
 #include "image/memory_image.h"
+#include "job/read_with_check.h"
 
 namespace binquelm {
 

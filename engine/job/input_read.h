@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "check/findings.h"
-#include "check/read_watch.h"
-#include "check/sniffing.h"
+#include "findings/findings.h"
+#include "findings/read_watch.h"
 #include "io/file_io.h"
 #include "job/toolchain_load.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <map>
 
-#include "check/finding_texts.h"
-#include "check/flash_image.h"
+#include "base/address_text.h"
 #include "checksum/catalogue.h"
-#include "formats/load/address_text.h"
+#include "findings/finding_texts.h"
 #include "formats/load/outside_image.h"
+#include "image/flash_bytes.h"
 #include "image/memory_image.h"
 #include "job/merge_inputs.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "check/flash_image.h"
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
-#include "job/input_kind.h"
 #include "job/input_read.h"
 #include "job/merge.h"
 #include "job/toolchain_load.h"
+#include "kinds/input_kind.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 
@@ -122,7 +122,7 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
     source.name = input.shown_as.empty() ? input.path : input.shown_as;
     const std::string& name = source.name;
     if (!InputFileExists(input.path)) Refuse(name + ": no such file");
-    StartedInput started = StartFlashInput(NativeFile::OpenInput(input.path));
+    StartedInput started = StartInput(NativeFile::OpenInput(input.path), kSniffBytes);
     const Sniff sniff = SniffContent(started.head);
     ContentKind kind = ContentKind::kBinary;
     if (input.kind) {
@@ -151,8 +151,10 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
     source.origin = input.at.value_or(plan.base);
     const bool named_quelm = input.kind == ContentKind::kQuelmHex;
     if (kind == ContentKind::kBinary) {
-        const FlashImage read = ReadFlashImage(std::move(started), {kind, true, 0});
-        StoreAt(source.image, source.origin, read.bytes, read.data_ranges);
+        const std::vector<std::uint8_t> bytes = ReadAllBytes(std::move(started));
+        if (!bytes.empty())
+            StoreAt(source.image, source.origin, bytes,
+                    {{0, static_cast<std::int64_t>(bytes.size()) - 1}});
     } else if (kind == ContentKind::kHexDump || named_quelm) {
         ReadWatch watch(ReadWatch::Output::kNone);
         const InputRead read = ReadInput(std::move(started), {kind, true, 0}, watch);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "check/sniffing.h"
 #include "formats/srecord/writer.h"
 #include "image/address_image.h"
 #include "job/conversion_job.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

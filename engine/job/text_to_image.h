@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "check/read_watch.h"
+#include "findings/read_watch.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 #include "io/file_io.h"

@@ -8,7 +8,7 @@
 #include <span>
 
 #include <filesystem>
-#include "check/read_watch.h"
+#include "findings/read_watch.h"
 
 #include "formats/hex_dump/writer.h"
 #include "formats/load/outside_image.h"

@@ -10,8 +10,8 @@
 #include "io/file_io.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
-#include "job/input_kind.h"
 #include "job/toolchain_load.h"
+#include "kinds/input_kind.h"
 
 namespace binquelm {
 

@@ -7,7 +7,7 @@
 
 #include "formats/load/load_report.h"
 #include "io/file_io.h"
-#include "job/input_kind.h"
+#include "kinds/input_kind.h"
 
 namespace binquelm {
 

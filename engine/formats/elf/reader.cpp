@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/address_text.h"
 #include "formats/elf/layout.h"
-#include "formats/load/address_text.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
 

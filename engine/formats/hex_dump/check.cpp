@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "check/finding_texts.h"
-#include "check/sniffing.h"
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
+#include "findings/finding_texts.h"
 #include "formats/hex_dump/whole_line.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 
@@ -134,8 +134,8 @@ void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
     if (address < 0) {
         watch_.findings.Add(kBelowZero, parsed.number, [&] {
             const std::int64_t dropped = std::min<std::int64_t>(-std::int64_t{address}, kLineBytes);
-            return "the address " + OffsetText(static_cast<std::uint32_t>(address)) +
-                   " reads as " + OffsetText(address) + ": " +
+            return "the address " + OffsetText(static_cast<std::uint32_t>(address)) + " reads as " +
+                   OffsetText(address) + ": " +
                    CountText(static_cast<std::uint64_t>(dropped), "byte", "bytes") +
                    " below 0 are dropped";
         });

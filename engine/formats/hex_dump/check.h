@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "check/read_watch.h"
-#include "check/sniffing.h"
-#include "check/text_check.h"
+#include "findings/read_watch.h"
+#include "findings/text_check.h"
 #include "formats/hex_dump/line_shape.h"
 #include "formats/hex_dump/reader.h"
 #include "image/image_bounds.h"
 #include "io/line_sink.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

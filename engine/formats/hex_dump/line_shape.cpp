@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 
 namespace binquelm {
 

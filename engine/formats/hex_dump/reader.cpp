@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/hex_dump/whole_line.h"
 #include "image/image_bounds.h"
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "findings/line_observer.h"
 #include "formats/hex_dump/layout.h"
-#include "formats/line_observer.h"
 #include "image/memory_image.h"
 #include "io/line_sink.h"
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <utility>
 
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
 
 namespace binquelm::hex_dump {
 

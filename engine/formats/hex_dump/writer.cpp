@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
-#include "formats/swar.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
+#include "base/swar.h"
 
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <tmmintrin.h>

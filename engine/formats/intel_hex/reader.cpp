@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/hex_codec.h"
+#include "base/address_text.h"
+#include "base/hex_codec.h"
 #include "formats/intel_hex/layout.h"
-#include "formats/load/address_text.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
 #include "formats/load/record_file_end.h"

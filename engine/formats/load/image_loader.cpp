@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 
 namespace binquelm {
 

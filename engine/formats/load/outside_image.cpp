@@ -1,6 +1,6 @@
 #include "formats/load/outside_image.h"
 
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 

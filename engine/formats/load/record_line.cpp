@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "formats/hex_codec.h"
-#include "formats/load/address_text.h"
-#include "formats/swar.h"
+#include "base/address_text.h"
+#include "base/hex_codec.h"
+#include "base/swar.h"
 #include "io/line_sink.h"
 
 namespace binquelm {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "check/finding_texts.h"
-#include "check/sniffing.h"
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
+#include "findings/finding_texts.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

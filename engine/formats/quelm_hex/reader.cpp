@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {

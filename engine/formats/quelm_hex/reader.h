@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "formats/line_observer.h"
+#include "findings/line_observer.h"
 #include "formats/quelm_hex/layout.h"
 #include "image/memory_image.h"
 

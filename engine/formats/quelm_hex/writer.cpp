@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
-#include "formats/swar.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
+#include "base/swar.h"
 #include "image/memory_image.h"
 
 namespace binquelm {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "formats/quelm_hex/layout.h"
+#include "formats/quelm_hex/options.h"
 #include "io/file_io.h"
-#include "job/conversion_job.h"
 
 namespace binquelm {
 

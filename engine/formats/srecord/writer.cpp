@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "formats/hex_codec.h"
-#include "formats/hex_simd.h"
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
+#include "base/hex_codec.h"
+#include "base/hex_simd.h"
 
 namespace binquelm {
 

@@ -1,4 +1,4 @@
-#include "check/findings.h"
+#include "findings/findings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "check/stored_bytes.h"
+#include "image/stored_bytes.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "check/text_check.h"
+#include "findings/text_check.h"
 
-#include "check/finding_texts.h"
+#include "findings/finding_texts.h"
 
 namespace binquelm {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/load/load_report.h"
+#include "findings/fault.h"
 
 namespace binquelm {
 

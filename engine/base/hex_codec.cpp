@@ -1,4 +1,4 @@
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "formats/load/address_text.h"
+#include "base/address_text.h"
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 
 namespace binquelm {
 

@@ -1,8 +1,8 @@
-#include "check/fault_listing.h"
+#include "findings/fault_listing.h"
 
 #include <algorithm>
 
-#include "check/findings.h"
+#include "findings/findings.h"
 
 namespace binquelm {
 

@@ -1,4 +1,4 @@
-#include "job/input_kind.h"
+#include "kinds/input_kind.h"
 
 #include <array>
 #include <utility>

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "check/read_watch.h"
-#include "check/sniffing.h"
+#include "findings/read_watch.h"
 #include "io/file_io.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

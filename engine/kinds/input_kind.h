@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/sniffing.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

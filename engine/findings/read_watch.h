@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "check/findings.h"
-#include "check/stored_bytes.h"
+#include "findings/findings.h"
+#include "image/stored_bytes.h"
 #include "io/io_error.h"
 
 namespace binquelm {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "formats/quelm_hex/writer.h"
 #include "image/memory_image.h"
 #include "io/file_io.h"

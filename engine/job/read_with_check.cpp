@@ -1,4 +1,4 @@
-#include "check/read_with_check.h"
+#include "job/read_with_check.h"
 
 #include "job/conversion_job.h"
 #include "job/converters.h"

@@ -1,4 +1,4 @@
-#include "check/sniffing.h"
+#include "kinds/sniffing.h"
 
 #include <algorithm>
 #include <array>

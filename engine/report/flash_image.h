@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "check/findings.h"
-#include "check/read_watch.h"
-#include "check/sniffing.h"
-#include "check/stored_bytes.h"
+#include "findings/findings.h"
+#include "findings/read_watch.h"
 #include "image/address_image.h"
+#include "image/flash_bytes.h"
+#include "image/stored_bytes.h"
 #include "io/file_io.h"
 #include "job/input_read.h"
 #include "job/toolchain_load.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 
@@ -47,38 +48,5 @@ ContentKind RecogniseFile(const Sniff& sniff);
 
 // Reads the whole input, its start included, as the conversion of its kind reads it.
 FlashImage ReadFlashImage(StartedInput input, const InputRequest& request);
-
-// CRC-32 with the IEEE polynomial, as zlib and flash programmers give it.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
-
-// The bytes a file programs, by address: an image's bytes from an origin, or every byte a
-// toolchain's file stores; 0xFF where nothing is, as erased flash reads.
-class FlashBytes {
-  public:
-    FlashBytes(std::span<const std::uint8_t> image, std::uint64_t origin)
-        : image_(image), origin_(origin) {}
-    explicit FlashBytes(const AddressImage& stored) : stored_(&stored) {}
-
-    void Copy(std::uint64_t first, std::span<std::uint8_t> out) const;
-    // The CRC-32 of the bytes first to last.
-    std::uint32_t Crc32Of(const ByteRange& range) const;
-
-  private:
-    const AddressImage* stored_ = nullptr;
-    std::span<const std::uint8_t> image_;
-    std::uint64_t origin_ = 0;
-};
-
-// The address ranges where two images differ; a byte one image does not reach counts as 0xFF,
-// as erased flash reads.
-std::vector<AddressRange> DifferingRanges(std::span<const std::uint8_t> a,
-                                          std::span<const std::uint8_t> b);
-
-// A byte of an image, 0xFF beyond its end.
-inline std::uint8_t FlashByte(std::span<const std::uint8_t> image, std::int64_t address) {
-    return address < static_cast<std::int64_t>(image.size())
-               ? image[static_cast<std::size_t>(address)]
-               : 0xFF;
-}
 
 }  // namespace binquelm

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "check/findings.h"
-#include "check/read_watch.h"
-#include "check/sniffing.h"
-#include "check/stored_bytes.h"
-#include "formats/line_observer.h"
+#include "findings/findings.h"
+#include "findings/line_observer.h"
+#include "findings/read_watch.h"
 #include "image/image_bounds.h"
+#include "image/stored_bytes.h"
+#include "kinds/sniffing.h"
 
 namespace binquelm {
 

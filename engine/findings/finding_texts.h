@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "check/stored_bytes.h"
+#include "image/stored_bytes.h"
 
 namespace binquelm {
 

@@ -1,6 +1,6 @@
-#include "check/finding_texts.h"
+#include "findings/finding_texts.h"
 
-#include "formats/hex_codec.h"
+#include "base/hex_codec.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {
