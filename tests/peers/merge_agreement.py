@@ -9,7 +9,10 @@ into the filled flash, and the images compared. S-records written by to-srec and
 are read by binquelm-cli info and check, srec_info, srec_cat and objcopy: the same bytes as their
 source.
 
-srec_cat reads no ELF: it is given objcopy's Intel HEX of the application.
+The checksums and srec_cat's spelling of each are checksum_agreement's ROWS. The application is
+linked by ld, as objcopy -I binary -O elf32-little makes an unlinked object (ET_REL), which
+binquelm-cli refuses as holding nothing to load; srec_cat reads no ELF and is given objcopy's
+Intel HEX of it.
 
 Usage: merge_agreement.py BINQUELM_CLI
 Prints what each case compared; on a disagreement, the commands that reproduce it, to run in the
