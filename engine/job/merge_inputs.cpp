@@ -136,18 +136,20 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
                ", which no reader takes; its bytes as they are go where an address puts them (" +
                input.path + "@ADDRESS)");
     }
-    // Where offset 0 of a kind without addresses goes; a ":" file of the Quelm hex writer's own
-    // holds offsets too, though it is read strictly, as Intel HEX, like every ":" file.
-    const bool offsets = kind == ContentKind::kBinary || kind == ContentKind::kQuelmHex ||
-                         kind == ContentKind::kHexDump;
+    // Where offset 0 of a kind without addresses goes. A ":" file of the Quelm hex writer's own
+    // holds offsets too, though it is read strictly, as Intel HEX, like every ":" file: until a
+    // record only standard Intel HEX has shows it to carry addresses.
+    bool offsets = kind == ContentKind::kBinary || kind == ContentKind::kQuelmHex ||
+                   kind == ContentKind::kHexDump;
     if (kind == ContentKind::kBinary && !input.at) {
         Refuse(name + ": a binary file holds no address: write " + input.path +
                "@ADDRESS, the address of its first byte");
     }
-    if (!offsets && input.at) {
-        Refuse(name + ": " + std::string(InputKindName(kind)) +
+    const auto refuse_address = [&](ContentKind carries) {
+        Refuse(name + ": " + std::string(InputKindName(carries)) +
                " carries its own addresses: move it with @+OFFSET or @-OFFSET, not @ADDRESS");
-    }
+    };
+    if (!offsets && input.at) refuse_address(kind);
     source.origin = input.at.value_or(plan.base);
     const bool named_quelm = input.kind == ContentKind::kQuelmHex;
     if (kind == ContentKind::kBinary) {
@@ -168,6 +170,10 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
         const ContentKind read_as = IsColonText(kind) ? ContentKind::kIntelHex : kind;
         ToolchainLoad load = LoadToolchainFile(std::move(started), read_as, 0);
         if (load.HasErrors()) Refuse(name + ": " + FirstFaultSummary(load.faults));
+        if (kind == ContentKind::kQuelmHex && !input.kind && load.standard_intel_hex) {
+            offsets = false;
+            if (input.at) refuse_address(ContentKind::kIntelHex);
+        }
         for (const LoadFault& fault : load.faults)
             source.warnings.push_back(name + ": " + fault.Framed());
         const std::int64_t shift =

@@ -68,6 +68,10 @@ class IntelHexReader {
                              ByteText(kFixedCounts[type]) + "; this one has " +
                              ByteText(static_cast<std::uint8_t>(count)));
         }
+        if (count > 16 || type == kExtendedSegmentAddress || type == kStartSegmentAddress ||
+            type == kStartLinearAddress ||
+            (type == kExtendedLinearAddress && bytes_[kDataByte] != 0))
+            report_.standard_intel_hex = true;
         const std::uint32_t offset = bytes_[kOffsetByte] << 8 | bytes_[kOffsetByte + 1];
         const std::uint8_t* data = bytes_.data() + kDataByte;
         const auto word = [&](std::size_t at) {

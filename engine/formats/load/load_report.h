@@ -56,6 +56,10 @@ struct LoadReport {
     std::string start_text;              // as info shows it: "0x08000131", "CS:IP 0000:0100"
     std::optional<std::string> header;   // the S0 record's text
     std::optional<std::string> machine;  // an ELF's: "ARM, 32-bit, little-endian"
+    // Intel HEX: a record the Quelm hex writer never writes was read (type 02, 03 or 05, a count
+    // above 16, an extended linear address above 00FF): the file is standard Intel HEX, whose
+    // addresses are absolute, not Quelm hex, whose addresses are offsets of the image.
+    bool standard_intel_hex = false;
     std::vector<LoadedSection> sections;
     // The owners of the stored bytes, ranges ascending; an ELF's owners are named in owner_names
     // (owner 1 first), a text file's are its lines.
