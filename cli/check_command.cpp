@@ -89,7 +89,7 @@ std::vector<LoadFault> FaultsOf(const ToolchainLoad& load, std::optional<std::ui
         const ByteRange span{load.ranges.front().first, load.ranges.back().last};
         if ((base && load.outside_image) || (!base && !FittingBase(span))) {
             const std::string at = base ? "at --base " + AddressText(*base) + ", " : "";
-            faults.push_back({0, "outside", at + OutsideImageText(load)});
+            faults.push_back({0, FaultKind::kOutside, at + OutsideImageText(load)});
         }
     }
     return faults;

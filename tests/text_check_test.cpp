@@ -400,9 +400,11 @@ TEST(TextCheck, AFileOfAnotherKindGetsOneFinding) {
 }
 
 TEST(TextCheck, TheConversionWarningSumsUpAndPointsToCheck) {
-    const Findings::Kind skipped{"record of more than 16 bytes was skipped",
+    const Findings::Kind skipped{FaultKind::kCountAbove16, 0,
+                                 "record of more than 16 bytes was skipped",
                                  "records of more than 16 bytes were skipped"};
-    const Findings::Kind no_end{"has no end-of-file record", "files have no end-of-file record"};
+    const Findings::Kind no_end{FaultKind::kNoEnd, 0, "has no end-of-file record",
+                                "files have no end-of-file record"};
     const auto text = [] { return std::string("listed"); };
     Findings one;
     one.Add(skipped, 2, text);

@@ -24,8 +24,8 @@ FaultListing ListFaults(std::span<const LoadFault> faults, bool all) {
 }
 
 std::string CutText(const FaultListing::Cut& cut) {
-    return std::to_string(cut.count) + " places of one kind (" + cut.kind + "), " +
-           std::to_string(cut.listed) + " listed";
+    return std::to_string(cut.count) + " places of one kind (" +
+           std::string(FaultKindWord(cut.kind)) + "), " + std::to_string(cut.listed) + " listed";
 }
 
 }  // namespace binquelm

@@ -14,7 +14,7 @@ namespace binquelm {
 // were left out.
 struct FaultListing {
     struct Cut {
-        std::string kind;
+        FaultKind kind;
         std::size_t count = 0;   // of the kind in all
         std::size_t listed = 0;  // of them listed
     };

@@ -6,7 +6,7 @@ namespace binquelm {
 
 Findings::Group& Findings::GroupOf(const Kind& kind, std::uint64_t line) {
     for (Group& group : groups_) {
-        if (group.kind.many == kind.many) return group;
+        if (group.kind.kind == kind.kind && group.kind.code == kind.code) return group;
     }
     groups_.push_back({kind, 0, line, 0});
     return groups_.back();

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/fault.h"
+
 namespace binquelm {
 
 // What a check of a text found where the forgiving read differs from a strict one, grouped by
@@ -19,6 +21,8 @@ class Findings {
     // "records of type 02 were read as data" for several. A kind found for the file as a whole
     // (line 0) is said of the file by its name: "has no end-of-file record".
     struct Kind {
+        FaultKind kind;
+        std::uint32_t code = 0;  // what sets apart findings of one kind: a record's type
         std::string one;
         std::string many;
     };

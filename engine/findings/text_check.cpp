@@ -8,9 +8,10 @@ namespace {
 
 using Kind = Findings::Kind;
 
-const Kind kOverlap{"line overwrites bytes an earlier line stored",
+const Kind kOverlap{FaultKind::kOverlap, 0, "line overwrites bytes an earlier line stored",
                     "lines overwrite bytes earlier lines stored"};
-const Kind kOutside{"line puts data outside the 2 MiB image", "lines put data outside the image"};
+const Kind kOutside{FaultKind::kOutside, 0, "line puts data outside the 2 MiB image",
+                    "lines put data outside the image"};
 
 }  // namespace
 

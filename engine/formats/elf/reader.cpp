@@ -63,7 +63,7 @@ class ElfReader {
     }
 
   private:
-    void Fault(std::string text) { loader_.AddFault({0, "elf", std::move(text), false}); }
+    void Fault(std::string text) { loader_.AddFault({0, FaultKind::kElf, std::move(text), false}); }
 
     std::string OwnerName(std::uint64_t owner) const {
         if (by_segments_) return "program header " + std::to_string(owner - 1);
@@ -197,7 +197,7 @@ class ElfReader {
     void ForAnOperatingSystem() {
         if (for_an_operating_system_) return;
         for_an_operating_system_ = true;
-        loader_.AddFault({0, "not firmware",
+        loader_.AddFault({0, FaultKind::kNotFirmware,
                           "a program for an operating system (it names a dynamic loader or "
                           "shared libraries), not a firmware image: its image is what the "
                           "loader would map, not what a flash holds",

@@ -15,17 +15,19 @@ namespace {
 
 using Kind = Findings::Kind;
 
-const Kind kSkipped{"line was skipped (no colon, or no digit before it)",
+const Kind kSkipped{FaultKind::kSkippedLine, 0,
+                    "line was skipped (no colon, or no digit before it)",
                     "lines were skipped (no colon, or no digit before it)"};
-const Kind kShort{"line holds fewer than 16 bytes, but the read takes 16",
+const Kind kShort{FaultKind::kShortLine, 0, "line holds fewer than 16 bytes, but the read takes 16",
                   "lines hold fewer than 16 bytes, but the read takes 16 from each"};
-const Kind kLong{"line holds more than 16 bytes; the read takes the first 16",
+const Kind kLong{FaultKind::kLongLine, 0,
+                 "line holds more than 16 bytes; the read takes the first 16",
                  "lines hold more than 16 bytes; the read takes the first 16 of each"};
-const Kind kAddressText{"line's address is not read as written",
+const Kind kAddressText{FaultKind::kAddressText, 0, "line's address is not read as written",
                         "lines' addresses are not read as written"};
-const Kind kBelowZero{"line has bytes below address 0, which are dropped",
+const Kind kBelowZero{FaultKind::kBelowZero, 0, "line has bytes below address 0, which are dropped",
                       "lines have bytes below address 0, which are dropped"};
-const Kind kNotDump{"is not a hex dump", "files are not hex dumps"};
+const Kind kNotDump{FaultKind::kOtherKind, 0, "is not a hex dump", "files are not hex dumps"};
 
 using namespace hex_dump;
 

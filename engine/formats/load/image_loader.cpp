@@ -57,7 +57,7 @@ bool ImageLoader::MakePages(std::uint64_t address, std::uint64_t count) {
         if (image.PageCount() >= kMostPages && image.FindPage(index) == nullptr) {
             too_scattered_ = true;
             made = false;
-            AddFault({0, "scattered",
+            AddFault({0, FaultKind::kScattered,
                       "the file stores data over more than 256 MiB of addresses, more than "
                       "binquelm reads; the data from " +
                           AddressText(address) + " on is not read"});
@@ -103,7 +103,7 @@ void ImageLoader::StoreOverlapping(std::uint64_t address, std::span<const std::u
                     if (kept != value &&
                         std::find(reported.begin(), reported.end(), earlier) == reported.end()) {
                         reported.push_back(earlier);
-                        AddFault({fault_line, "overlap",
+                        AddFault({fault_line, FaultKind::kOverlap,
                                   OverlapText(owner, fault_line, where, value, earlier, kept)});
                     }
                     continue;  // the first value stays
@@ -203,7 +203,8 @@ void ImageLoader::AddFault(LoadFault fault) {
 void ImageLoader::Finish(std::uint64_t base, std::span<std::uint8_t, kMemoryImageSize> window) {
     if (faults_not_listed_ != 0) {
         report_.faults.push_back(
-            {0, "more", std::to_string(faults_not_listed_) + " more faults are not listed", false});
+            {0, FaultKind::kMore,
+             std::to_string(faults_not_listed_) + " more faults are not listed", false});
     }
     report_.owners = OwnedRanges();
     report_.ranges = report_.stored.Ranges();

@@ -176,7 +176,7 @@ bool RecordLineReader::Next(RecordLine& line) {
 std::optional<LoadFault> ByteOrderMarkFault(const RecordLine& line, std::string_view format) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (line.number != 1 || !line.start.starts_with(kByteOrderMark)) return std::nullopt;
-    return LoadFault{line.number, "byte-order mark",
+    return LoadFault{line.number, FaultKind::kByteOrderMark,
                      "the file starts with a UTF-8 byte-order mark (EF BB BF), which no " +
                          std::string(format) + " reader expects; save the file without one"};
 }
@@ -192,21 +192,21 @@ std::optional<LoadFault> DecodeCountedRecord(const RecordLine& line, std::size_t
                                              std::size_t frame_bytes,
                                              std::span<const std::uint8_t>& bytes) {
     if (line.bad_at) {
-        return LoadFault{line.number, "not hex",
+        return LoadFault{line.number, FaultKind::kNotHex,
                          CharText(line.bad_char) + " at column " +
                              std::to_string(*line.bad_at + 1) + " is not a hex digit"};
     }
     const std::size_t digits = line.length - mark_chars;
     if (digits < 2) {
         return LoadFault{
-            line.number, "cut short",
+            line.number, FaultKind::kCutShort,
             "the record is cut short: it has " + HexDigitCount(digits) + ", not even a count"};
     }
     const std::size_t count = line.bytes[0];  // decoded, as the line has no bad character
     const std::size_t needed = 2 * (count + frame_bytes);
     if (digits != needed) {
         const bool short_ = digits < needed;
-        return LoadFault{line.number, short_ ? "cut short" : "too long",
+        return LoadFault{line.number, short_ ? FaultKind::kCutShort : FaultKind::kTooLong,
                          std::string(short_ ? "the record is cut short"
                                             : "the record is longer than its count") +
                              ": its count " + ByteText(static_cast<std::uint8_t>(count)) +
@@ -228,7 +228,7 @@ std::optional<LoadFault> ChecksumFault(const RecordLine& line, std::span<const s
                                        std::uint8_t right) {
     if (bytes.back() == right) return std::nullopt;
     return LoadFault{
-        line.number, "checksum",
+        line.number, FaultKind::kChecksum,
         "the checksum is " + ByteText(bytes.back()) + "; the right one is " + ByteText(right)};
 }
 

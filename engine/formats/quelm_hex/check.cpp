@@ -17,25 +17,31 @@ namespace {
 
 using Kind = Findings::Kind;
 
-const Kind kBadChecksum{"record has a wrong checksum", "records have a wrong checksum"};
-const Kind kSegmentAbove00FF{"extended linear address above 00FF was read by its low byte",
+const Kind kBadChecksum{FaultKind::kChecksum, 0, "record has a wrong checksum",
+                        "records have a wrong checksum"};
+const Kind kSegmentAbove00FF{FaultKind::kAddressAbove00FF, 0,
+                             "extended linear address above 00FF was read by its low byte",
                              "extended linear addresses above 00FF were read by their low byte"};
-const Kind kCountAbove16{"record of more than 16 bytes was skipped",
+const Kind kCountAbove16{FaultKind::kCountAbove16, 0, "record of more than 16 bytes was skipped",
                          "records of more than 16 bytes were skipped"};
-const Kind kCutShort{"record is cut short", "records are cut short"};
-const Kind kTooLong{"line goes on after its checksum", "lines go on after their checksum"};
-const Kind kNotDigit{"line has characters that are not hexadecimal digits",
+const Kind kCutShort{FaultKind::kCutShort, 0, "record is cut short", "records are cut short"};
+const Kind kTooLong{FaultKind::kTooLong, 0, "line goes on after its checksum",
+                    "lines go on after their checksum"};
+const Kind kNotDigit{FaultKind::kNotHex, 0, "line has characters that are not hexadecimal digits",
                      "lines have characters that are not hexadecimal digits"};
-const Kind kNoColon{"line has no leading colon", "lines have no leading colon"};
-const Kind kAfterEnd{"line with data comes after the end-of-file record",
+const Kind kNoColon{FaultKind::kNoColon, 0, "line has no leading colon",
+                    "lines have no leading colon"};
+const Kind kAfterEnd{FaultKind::kAfterEnd, 0, "line with data comes after the end-of-file record",
                      "lines with data come after the end-of-file record"};
-const Kind kNoEnd{"has no end-of-file record", "files have no end-of-file record"};
-const Kind kBom{"starts with a UTF-8 byte-order mark", "files start with a byte-order mark"};
-const Kind kNotQuelmHex{"is not Quelm hex", "files are not Quelm hex"};
+const Kind kNoEnd{FaultKind::kNoEnd, 0, "has no end-of-file record",
+                  "files have no end-of-file record"};
+const Kind kBom{FaultKind::kByteOrderMark, 0, "starts with a UTF-8 byte-order mark",
+                "files start with a byte-order mark"};
+const Kind kNotQuelmHex{FaultKind::kOtherKind, 0, "is not Quelm hex", "files are not Quelm hex"};
 
 Kind TypeKind(std::uint32_t type) {
     const std::string code = ByteText(type);
-    return {"record of type " + code + " was read as data",
+    return {FaultKind::kRecordType, type, "record of type " + code + " was read as data",
             "records of type " + code + " were read as data"};
 }
 
