@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "findings/fault_listing.h"
-#include "job/read_with_check.h"
-#include "kinds/sniffing.h"
+#include "base/address_text.h"
 #include "command_support.h"
 #include "commands.h"
-#include "base/address_text.h"
+#include "findings/fault_listing.h"
 #include "formats/load/outside_image.h"
 #include "job/input_read.h"
+#include "job/read_with_check.h"
 #include "job/toolchain_load.h"
+#include "kinds/sniffing.h"
 #include "to_support.h"
 
 namespace binquelm::cli {

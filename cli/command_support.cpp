@@ -4,12 +4,12 @@
 #include <cctype>
 #include <string_view>
 
-#include "report/flash_image.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
 #include "io/io_error.h"
 #include "nearest_word.h"
+#include "report/flash_image.h"
 
 namespace binquelm::cli {
 
@@ -56,12 +56,6 @@ std::string NearestOptionHint(const CLI::App& app, const std::string& unknown) {
 }
 
 }  // namespace
-
-const char* DirectionWord(ConversionDirection direction) {
-    for (const auto& entry : kDirectionWords)
-        if (entry.direction == direction) return entry.name;
-    return "?";
-}
 
 CLI::Option* AddKindOption(CLI::App& app, std::string& word, bool with_binary,
                            const std::string& name) {

@@ -6,28 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "report/flash_image.h"
 #include "io/file_io.h"
 #include "job/conversion_job.h"
+#include "report/flash_image.h"
 
 namespace binquelm::cli {
 
 // "-" names standard input, as for the conversions (a file named - is ./-).
 inline constexpr const char* kStandardStream = "-";
-
-// The conversions' words on the command line.
-struct DirectionName {
-    const char* name;
-    ConversionDirection direction;
-};
-inline constexpr DirectionName kDirectionWords[] = {
-    {"bin-to-dump", direction::kBinToStdHex},
-    {"dump-to-bin", direction::kStdHexToBin},
-    {"bin-to-quelm", direction::kBinToQuelmHex},
-    {"quelm-to-bin", direction::kQuelmHexToBin},
-};
-// "bin-to-quelm" for direction::kBinToQuelmHex; "?" for no conversion.
-const char* DirectionWord(ConversionDirection direction);
 
 // The --as option's values (or those of --as-a, --as-b, named by name): "bin" (where allowed),
 // "quelm", "dump", "ihex", "srec", "elf".

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command_support.h"
+#include "job/conversions.h"
 #include "job/converters.h"
 #include "nearest_word.h"
 
@@ -41,10 +42,11 @@ const std::string* FirstWord(const std::vector<std::string>& arguments) {
 
 std::vector<std::string_view> CommandWords() {
     std::vector<std::string_view> words;
-    for (const auto& entry : kDirectionWords)
-        if (ConverterFor(entry.direction) != nullptr) words.push_back(entry.name);
-    for (const std::string_view word : AnyInputDirectionWords())
-        words.push_back(word);
+    for (const ConversionRow& row : kConversions) {
+        if (row.window_direction == direction::kNone ||
+            ConverterFor(row.window_direction) != nullptr)
+            words.push_back(row.word);
+    }
     for (const auto& command : kCommands)
         words.push_back(command.name);
     return words;

@@ -26,7 +26,6 @@ int RunMerge(std::vector<std::string>& arguments);
 int RunTo(std::vector<std::string>& arguments);
 bool NamesAnyInputDirection(const std::string& word);
 // "to-quelm", "to-bin", "to-dump".
-std::vector<std::string_view> AnyInputDirectionWords();
 
 // Every command word, in the order the usage lists them: the directions, the to-* directions,
 // then check, info and compare. Each word is written once, in the table of its kind, so a command

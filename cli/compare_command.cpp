@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "findings/finding_texts.h"
-#include "report/flash_image.h"
+#include "base/address_text.h"
 #include "command_support.h"
 #include "commands.h"
-#include "base/address_text.h"
+#include "findings/finding_texts.h"
 #include "formats/load/outside_image.h"
 #include "image/image_bounds.h"
+#include "report/flash_image.h"
 #include "to_support.h"
 
 namespace binquelm::cli {

@@ -24,16 +24,17 @@ bool StrictApplies(ConversionDirection chosen) {
 }
 
 ConversionCheck::ConversionCheck(ConversionJob& job, bool strict)
+    : ConversionCheck(job, strict, StrictApplies(job.direction)) {}
+
+ConversionCheck::ConversionCheck(ConversionJob& job, bool strict, bool reads_text)
     : input_(InputName(job)), read_again_(!job.input_is_standard_input && IsFile(job.input_path)) {
-    if (!StrictApplies(job.direction)) return;
+    if (!reads_text) return;
     job.watch =
         &watch_.emplace(strict ? ReadWatch::Output::kAfterCleanRead : ReadWatch::Output::kWrite);
 }
 
 std::string ConversionCheck::CheckHint() const {
-    // check reads the file again; a stream (standard input, a pipe) cannot be read a second time.
-    return read_again_ ? "; binquelm-cli check " + input_ + " lists them"
-                       : "; binquelm-cli check lists them in a saved copy";
+    return "; " + Findings::WhereListed(input_, read_again_);
 }
 
 void ConversionCheck::WarnIfFound() const {

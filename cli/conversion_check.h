@@ -16,6 +16,8 @@ class ConversionCheck {
   public:
     // Sets a watch on the job when its direction reads a text.
     ConversionCheck(ConversionJob& job, bool strict);
+    // Sets one when reads_text: a job of any input that reads Quelm hex or a dump.
+    ConversionCheck(ConversionJob& job, bool strict, bool reads_text);
 
     // After a conversion that succeeded: one warning line when the check found anything.
     void WarnIfFound() const;

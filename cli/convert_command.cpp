@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "findings/read_watch.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"
 #include "conversion_check.h"
+#include "conversion_run.h"
 #include "failure_messages.h"
+#include "findings/read_watch.h"
 #include "io/io_error.h"
 #include "io/native_file.h"
 #include "job/conversion_job.h"
+#include "job/conversions.h"
 #include "job/converters.h"
 #include "job/status_line.h"
 #include "job/status_texts.h"
@@ -32,24 +34,23 @@ using binquelm::cli::kExitSuccess;
 using binquelm::cli::kExitUsage;
 using binquelm::cli::PrintError;
 
-std::optional<ConversionDirection> ParseDirection(std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& entry : binquelm::cli::kDirectionWords) {
-        if (word == entry.name || word == std::to_string(entry.direction)) {
-            if (binquelm::ConverterFor(entry.direction) == nullptr) return std::nullopt;
-            return entry.direction;
-        }
-    }
-    return std::nullopt;
+// A window direction's word or number, in any letter case.
+std::optional<ConversionDirection> ParseDirection(const std::string& word) {
+    const binquelm::ConversionRow* row = binquelm::ConversionOfWord(word);
+    if (row == nullptr || row->window_direction == binquelm::direction::kNone ||
+        binquelm::ConverterFor(row->window_direction) == nullptr)
+        return std::nullopt;
+    return row->window_direction;
 }
 
 std::string DirectionChoices() {
     std::string choices;
-    for (const auto& entry : binquelm::cli::kDirectionWords) {
-        if (binquelm::ConverterFor(entry.direction) == nullptr) continue;
+    for (const binquelm::ConversionRow& row : binquelm::kConversions) {
+        if (row.window_direction == binquelm::direction::kNone ||
+            binquelm::ConverterFor(row.window_direction) == nullptr)
+            continue;
         if (!choices.empty()) choices += ", ";
-        choices += entry.name + std::string(" (") + std::to_string(entry.direction) + ")";
+        choices += std::string(row.word) + " (" + std::to_string(row.window_direction) + ")";
     }
     return choices;
 }
@@ -86,7 +87,7 @@ void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segme
                              bool strict) {
     const auto warn = [&](const char* option, const char* affected) {
         PrintError(std::string("binquelm-cli: warning: ") + option + " only affects " + affected +
-                   "; ignored for " + binquelm::cli::DirectionWord(job.direction));
+                   "; ignored for " + std::string(binquelm::DirectionWord(job.direction)));
     };
     if (job.direction != binquelm::direction::kBinToQuelmHex) {
         if (keep_segment_ff) warn("--keep-segment-ff", "bin-to-quelm");
@@ -94,19 +95,6 @@ void WarnAboutIgnoredOptions(const binquelm::ConversionJob& job, bool keep_segme
     }
     if (strict && !binquelm::cli::StrictApplies(job.direction))
         warn("--strict", "quelm-to-bin and dump-to-bin");
-}
-
-// Opening a named pipe waits for the program at its other end; a person at a terminal is told.
-void SayWhenWaitingForPipes(const binquelm::ConversionJob& job) {
-    if (!binquelm::console::StandardErrorIsTerminal()) return;
-    if (!job.input_is_standard_input && binquelm::IsNamedPipe(job.input_path)) {
-        PrintError("binquelm-cli: waiting for a program to write to the named pipe " +
-                   job.input_path + " ...");
-    }
-    if (!job.output_is_standard_output && binquelm::IsNamedPipe(job.output_path)) {
-        PrintError("binquelm-cli: waiting for a program to read from the named pipe " +
-                   job.output_path + " ...");
-    }
 }
 
 }  // namespace
@@ -164,37 +152,7 @@ int RunConvert(std::vector<std::string>& arguments) {
     }
     WarnAboutIgnoredOptions(job, keep_segment_ff, strict);
 
-    std::atomic<std::uint64_t> input_bytes_read{0};
-    std::optional<binquelm::cli::VerboseStatusLine> verbose_line;
-    std::optional<TerminalStatusLine> terminal_line;
-    if (verbose) {
-        job.status = &verbose_line.emplace();
-    } else if (binquelm::console::StandardErrorIsTerminal()) {
-        // A binary input of unknown size shows no per cent; its bytes read are shown instead.
-        if (job.direction % 2 == 0) job.input_bytes_read = &input_bytes_read;
-        job.status = &terminal_line.emplace(job.input_bytes_read);
-    }
-
-    ConversionCheck conversion_check(job, strict);
-    try {
-        SayWhenWaitingForPipes(job);
-        binquelm::RunConversion(job);
-    } catch (const binquelm::TextNotClean& refusal) {
-        verbose_line.reset();
-        terminal_line.reset();
-        PrintError(conversion_check.RefusalText(refusal));
-        return kExitFailure;
-    } catch (const binquelm::ConversionError& failure) {
-        // The progress line is emptied first, so that the message stands on a line of its own.
-        verbose_line.reset();
-        terminal_line.reset();
-        PrintError(FailureMessage(failure, job));
-        return kExitFailure;
-    }
-    verbose_line.reset();
-    terminal_line.reset();
-    conversion_check.WarnIfFound();
-    return kExitSuccess;
+    return RunDirectionJob(job, {verbose, strict});
 }
 
 }  // namespace binquelm::cli

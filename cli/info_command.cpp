@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "report/flash_image.h"
 #include "checksum/catalogue.h"
 #include "command_support.h"
 #include "commands.h"
 #include "job/merge_words.h"
+#include "report/flash_image.h"
 #include "to_support.h"
 
 namespace binquelm::cli {
@@ -30,13 +30,6 @@ std::string Hex(std::uint64_t value, int digits) {
 
 std::string Crc(std::uint32_t crc) {
     return Hex(crc, 8);
-}
-
-// The check that lists the findings, told to read the file as info was; a stream is gone once
-// read, so only a saved copy of it can be checked.
-std::string WhereListed(const std::string& path, const std::string& as, bool read_again) {
-    const std::string check = "binquelm-cli check " + (as.empty() ? "" : "--as " + as + " ");
-    return read_again ? check + path + " lists them" : check + "lists them in a saved copy";
 }
 
 // A checksum asked for with --crc ALGORITHM[:RANGE]: the algorithm and the range (none: the
@@ -140,7 +133,8 @@ void DescribeToolchainFile(const std::string& path, const std::string& as, const
         for (const auto& fault : load.faults)
             errors += !fault.warning;
         std::cout << "check: " << errors << (errors == 1 ? " fault" : " faults")
-                  << ", so to-bin writes nothing; " << WhereListed(path, as, read_again) << '\n';
+                  << ", so to-bin writes nothing; " << Findings::WhereListed(path, read_again, as)
+                  << '\n';
         return;
     }
     const std::string to_bin = base_given ? "to-bin --base " + Hex(base, 8) : "to-bin";
@@ -153,7 +147,7 @@ void DescribeToolchainFile(const std::string& path, const std::string& as, const
     if (!load.faults.empty()) {
         std::cout << "check: " << load.faults.size()
                   << (load.faults.size() == 1 ? " warning; " : " warnings; ")
-                  << WhereListed(path, as, read_again) << '\n';
+                  << Findings::WhereListed(path, read_again, as) << '\n';
     }
 }
 
@@ -253,7 +247,7 @@ int RunInfo(std::vector<std::string>& arguments) {
                   << " bytes, CRC-32 " << Crc(Crc32(image.bytes)) << '\n';
         if (!image.findings.empty()) {
             std::cout << "check: " << image.findings.Summary(name) << "; "
-                      << WhereListed(path, as, read_again) << '\n';
+                      << Findings::WhereListed(path, read_again, as) << '\n';
         }
         return 0;
     } catch (const std::exception& failure) {

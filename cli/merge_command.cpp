@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/address_text.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"
 #include "failure_messages.h"
-#include "base/address_text.h"
-#include "kinds/input_kind.h"
 #include "job/merge.h"
 #include "job/merge_words.h"
+#include "kinds/input_kind.h"
 #include "to_support.h"
 #include "verbose_status_line.h"
 
@@ -153,20 +153,6 @@ std::optional<MergePlan> Plan(const Options& options) {
     return plan;
 }
 
-const char* FormName(MergeForm form) {
-    switch (form) {
-        case MergeForm::kBinary:
-            return "a binary file";
-        case MergeForm::kHexDump:
-            return "a hex dump";
-        case MergeForm::kSRecords:
-            return "Motorola S-records";
-        case MergeForm::kQuelmHex:
-            break;
-    }
-    return "Quelm hex";
-}
-
 }  // namespace
 
 int RunMerge(std::vector<std::string>& arguments) {
@@ -221,8 +207,8 @@ int RunMerge(std::vector<std::string>& arguments) {
             PrintError("binquelm-cli: warning: " + warning);
         if (options.map || options.dry_run) {
             std::cout << "map of " << (plan->output == "-" ? "standard output" : plan->output)
-                      << " (" << FormName(plan->form) << ", --base " << AddressText(plan->base)
-                      << "):\n";
+                      << " (" << OutputFormName(plan->form) << ", --base "
+                      << AddressText(plan->base) << "):\n";
             for (const std::string& line : MergeMapLines(*plan, result))
                 std::cout << line << '\n';
             std::cout.flush();

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "kinds/sniffing.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"
 #include "conversion_check.h"
+#include "conversion_run.h"
 #include "failure_messages.h"
-#include "kinds/input_kind.h"
+#include "job/conversions.h"
 #include "job/input_read.h"
 #include "job/to_conversion.h"
+#include "kinds/input_kind.h"
+#include "kinds/sniffing.h"
 #include "terminal_progress.h"
 #include "to_support.h"
 #include "verbose_status_line.h"
@@ -27,33 +29,6 @@
 namespace binquelm::cli {
 
 namespace {
-
-struct FormName {
-    const char* word;
-    OutputForm form;
-    const char* existing_word;  // how the existing direction names the output
-};
-
-constexpr FormName kForms[] = {
-    {"to-quelm", OutputForm::kQuelmHex, "quelm"},
-    {"to-bin", OutputForm::kBinary, "bin"},
-    {"to-dump", OutputForm::kHexDump, "dump"},
-    {"to-srec", OutputForm::kSRecords, "srec"},
-};
-
-std::optional<OutputForm> FormOf(std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& entry : kForms)
-        if (word == entry.word) return entry.form;
-    return std::nullopt;
-}
-
-const char* FormWord(OutputForm form) {
-    for (const auto& entry : kForms)
-        if (entry.form == form) return entry.word;
-    return "?";
-}
 
 struct Settings {
     std::string form_word;
@@ -74,7 +49,7 @@ void TakeKind(Settings& settings, const std::string& name, ContentKind kind) {
     SayKindTaken(name, kind, settings.verbose);
     if (!settings.strict || kind == ContentKind::kQuelmHex || kind == ContentKind::kHexDump) return;
     settings.strict = false;
-    const std::string form = FormWord(settings.any.form);
+    const std::string form = "to-" + std::string(OutputFormWord(settings.any.form));
     PrintError(
         "binquelm-cli: warning: --strict only affects Quelm hex and hex dump inputs; ignored for " +
         name + ": " +
@@ -82,17 +57,12 @@ void TakeKind(Settings& settings, const std::string& name, ContentKind kind) {
                                       : form + " reads " + KindName(kind) + " strictly anyway"));
 }
 
-// The existing direction's command line for the same job.
-std::vector<std::string> ExistingCommandLine(const std::string& program, const Settings& settings,
-                                             ConversionDirection direction) {
-    std::vector<std::string> line{program};
-    if (settings.keep_segment_ff) line.push_back("--keep-segment-ff");
-    if (settings.omit_line_ff) line.push_back("--omit-line-ff");
-    if (settings.verbose) line.push_back("--verbose");
-    if (settings.strict) line.push_back("--strict");
-    line.insert(line.end(), {"--", DirectionWord(direction), settings.any.job.input_path,
-                             settings.any.job.output_path});
-    return line;
+// A pair a window direction converts alone, run as that direction, so that it converts exactly
+// as the direction does.
+int RunAsDirection(const Settings& settings, ConversionDirection direction) {
+    ConversionJob job = settings.any.job;
+    job.direction = direction;
+    return RunDirectionJob(job, {settings.verbose, settings.strict});
 }
 
 int Convert(Settings& settings, StartedInput input) {
@@ -106,12 +76,9 @@ int Convert(Settings& settings, StartedInput input) {
         job.status = &terminal_line.emplace(nullptr);
     }
     // A Quelm hex or dump read through the image is checked as its own direction checks it.
-    ConversionJob checked = job;
-    checked.direction = settings.any.kind == ContentKind::kQuelmHex  ? direction::kQuelmHexToBin
-                        : settings.any.kind == ContentKind::kHexDump ? direction::kStdHexToBin
-                                                                     : direction::kNone;
-    ConversionCheck conversion_check(checked, settings.strict);
-    job.watch = checked.watch;
+    const bool reads_text =
+        settings.any.kind == ContentKind::kQuelmHex || settings.any.kind == ContentKind::kHexDump;
+    ConversionCheck conversion_check(job, settings.strict, reads_text);
     const auto stop_progress = [&] {
         verbose_line.reset();
         terminal_line.reset();
@@ -160,14 +127,8 @@ ConversionDirection Delegated(const AnyInputJob& any) {
 }  // namespace
 
 bool NamesAnyInputDirection(const std::string& word) {
-    return FormOf(word).has_value();
-}
-
-std::vector<std::string_view> AnyInputDirectionWords() {
-    std::vector<std::string_view> words;
-    for (const auto& entry : kForms)
-        words.push_back(entry.word);
-    return words;
+    const ConversionRow* row = ConversionOfWord(word);
+    return row != nullptr && !row->input;
 }
 
 int RunTo(std::vector<std::string>& arguments) {
@@ -207,14 +168,14 @@ int RunTo(std::vector<std::string>& arguments) {
     app.add_flag("--strict", settings.strict,
                  "Quelm hex and dump inputs: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
-    const std::string program = arguments.empty() ? "binquelm-cli" : arguments[0];
     if (const auto exit = Parse(app, arguments, {}, "binquelm-cli to-quelm")) return *exit;
 
-    const auto form = FormOf(settings.form_word);
-    if (!form) {
+    const ConversionRow* row = ConversionOfWord(settings.form_word);
+    if (row == nullptr || row->input) {
         PrintError(UnknownCommandMessage(settings.form_word));
         return kExitUsage;
     }
+    const auto form = std::optional<OutputForm>(row->form);
     settings.any.form = *form;
     std::optional<std::uint64_t> base;
     if (settings.base_text) {
@@ -269,8 +230,7 @@ int RunTo(std::vector<std::string>& arguments) {
         const ConversionDirection direct = Delegated(settings.any);
         if (direct != direction::kNone) {
             TakeKind(settings, name, *from);
-            auto line = ExistingCommandLine(program, settings, direct);
-            return RunConvert(line);
+            return RunAsDirection(settings, direct);
         }
     }
 
@@ -309,8 +269,7 @@ int RunTo(std::vector<std::string>& arguments) {
         // A file is opened again by the existing direction; a stream goes on from its head.
         if (direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
             input.file.Close();
-            auto line = ExistingCommandLine(program, settings, direct);
-            return RunConvert(line);
+            return RunAsDirection(settings, direct);
         }
     } else {
         TakeKind(settings, name, *from);

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <map>
 
-#include "findings/fault_listing.h"
+#include "base/address_text.h"
 #include "command_support.h"
 #include "console.h"
-#include "base/address_text.h"
+#include "findings/fault_listing.h"
 
 namespace binquelm::cli {
 

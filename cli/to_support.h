@@ -8,8 +8,8 @@
 
 #include "base/number_text.h"
 #include "image/address_image.h"
-#include "kinds/input_kind.h"
 #include "job/toolchain_load.h"
+#include "kinds/input_kind.h"
 
 // What the to-* directions, check, info and compare share about the toolchains' files.
 namespace binquelm::cli {

@@ -60,10 +60,14 @@ std::string Findings::NamedSummary(std::string_view file) const {
     return std::string(file) + ": " + Summary(file);
 }
 
+std::string Findings::WhereListed(const std::string& input, bool read_again, std::string_view as) {
+    const std::string check =
+        "binquelm-cli check " + (as.empty() ? std::string() : "--as " + std::string(as) + " ");
+    return read_again ? check + input + " lists them" : check + "lists them in a saved copy";
+}
+
 std::string Findings::ConversionWarning(const std::string& input, bool read_again) const {
-    const std::string hint = read_again ? "; binquelm-cli check " + input + " lists them"
-                                        : "; binquelm-cli check lists them in a saved copy";
-    return NamedSummary(input) + hint;
+    return NamedSummary(input) + "; " + WhereListed(input, read_again);
 }
 
 }  // namespace binquelm

@@ -78,6 +78,12 @@ class Findings {
     // (standard input, a pipe) cannot be read a second time, so check is pointed to a saved copy.
     std::string ConversionWarning(const std::string& input, bool read_again) const;
 
+    // The check that lists what was found, told to read the file as it was read (as: a kind's
+    // word, or empty): "binquelm-cli check --as quelm in.hex lists them", or for a stream "...
+    // lists them in a saved copy".
+    static std::string WhereListed(const std::string& input, bool read_again,
+                                   std::string_view as = {});
+
   private:
     Group& GroupOf(const Kind& kind, std::uint64_t line);
 

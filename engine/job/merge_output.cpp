@@ -11,20 +11,6 @@ namespace binquelm {
 
 namespace {
 
-OutputForm FormOf(MergeForm form) {
-    switch (form) {
-        case MergeForm::kBinary:
-            return OutputForm::kBinary;
-        case MergeForm::kHexDump:
-            return OutputForm::kHexDump;
-        case MergeForm::kSRecords:
-            return OutputForm::kSRecords;
-        case MergeForm::kQuelmHex:
-            break;
-    }
-    return OutputForm::kQuelmHex;
-}
-
 // The output's own name, which an S-record file carries in its header.
 std::string FileName(const std::string& path) {
     if (path == "-") return "";
@@ -62,7 +48,7 @@ void WriteMerged(const MergePlan& plan, const MergeResult& result, StatusLine& s
     placement.start_address = result.start_address;
     placement.header = FileName(plan.output);
     placement.srecords = plan.srecords;
-    FormWriter::WriteImage(FormOf(plan.form), job, inputs.front().Identity(), placement, image,
+    FormWriter::WriteImage(plan.form, job, inputs.front().Identity(), placement, image,
                            offsets);
 }
 

@@ -8,6 +8,7 @@
 #include "formats/srecord/writer.h"
 #include "image/address_image.h"
 #include "job/conversion_job.h"
+#include "kinds/input_kind.h"
 #include "kinds/sniffing.h"
 
 namespace binquelm {
@@ -49,8 +50,6 @@ struct MergeChecksum {
     std::string shown_as;  // as the user wrote it, for messages
 };
 
-enum class MergeForm { kQuelmHex, kBinary, kHexDump, kSRecords };
-
 struct MergePlan {
     std::vector<MergeInput> inputs;
     std::uint64_t base = 0;  // the address of the image's offset 0
@@ -60,7 +59,7 @@ struct MergePlan {
     std::optional<MergeFill> fill;
     std::vector<MergeChecksum> checksums;
     std::optional<std::uint64_t> start_address;  // named; otherwise the inputs'
-    MergeForm form = MergeForm::kQuelmHex;
+    OutputForm form = OutputForm::kQuelmHex;
     std::string output;
     CompressionOptions options;  // Quelm hex
     SRecordLayout srecords;      // S-records

@@ -120,12 +120,13 @@ Word<OverlapPolicy> ParseOverlapWord(std::string_view text) {
     return Error("the overlap policy is error, same, later or earlier");
 }
 
-Word<MergeForm> ParseFormWord(std::string_view text) {
-    if (text == "quelm") return MergeForm::kQuelmHex;
-    if (text == "bin") return MergeForm::kBinary;
-    if (text == "dump") return MergeForm::kHexDump;
-    if (text == "srec") return MergeForm::kSRecords;
-    return Error("the output form is quelm, bin, dump or srec");
+Word<OutputForm> ParseFormWord(std::string_view text) {
+    if (const auto form = OutputFormFromWord(text)) return *form;
+    std::string words;
+    for (const OutputFormRow& row : kOutputForms)
+        words += (words.empty() ? "" : &row == std::end(kOutputForms) - 1 ? " or " : ", ") +
+                 std::string(row.word);
+    return Error("the output form is " + words);
 }
 
 }  // namespace binquelm

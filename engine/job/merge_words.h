@@ -41,6 +41,6 @@ Word<MergeChecksum> ParseChecksumWord(std::string_view text);
 Word<OverlapPolicy> ParseOverlapWord(std::string_view text);
 
 // quelm, bin, dump, srec.
-Word<MergeForm> ParseFormWord(std::string_view text);
+Word<OutputForm> ParseFormWord(std::string_view text);
 
 }  // namespace binquelm

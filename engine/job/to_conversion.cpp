@@ -131,18 +131,6 @@ AnyInputOutcome ConvertRead(const AnyInputJob& any, StartedInput input) {
 
 }  // namespace
 
-ConversionDirection DirectDirection(ContentKind kind, OutputForm form) {
-    if (kind == ContentKind::kBinary && form == OutputForm::kQuelmHex)
-        return direction::kBinToQuelmHex;
-    if (kind == ContentKind::kBinary && form == OutputForm::kHexDump)
-        return direction::kBinToStdHex;
-    if (kind == ContentKind::kHexDump && form == OutputForm::kBinary)
-        return direction::kStdHexToBin;
-    if (kind == ContentKind::kQuelmHex && form == OutputForm::kBinary)
-        return direction::kQuelmHexToBin;
-    return direction::kNone;
-}
-
 LoadRefused::LoadRefused(std::vector<LoadFault> faults)
     : ConversionError(FirstFaultSummary(faults)), faults_(std::move(faults)) {}
 

@@ -10,6 +10,7 @@
 #include "io/file_io.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
+#include "job/conversions.h"
 #include "job/toolchain_load.h"
 #include "kinds/input_kind.h"
 
@@ -36,9 +37,6 @@ class ImageLongerThanSize : public ConversionError {
     using ConversionError::ConversionError;
 };
 
-// The existing direction that converts the pair alone, or kNone: every other pair goes through
-// the image.
-ConversionDirection DirectDirection(ContentKind kind, OutputForm form);
 
 // A toolchain's file refused for its faults; nothing was written. what() sums them up.
 class LoadRefused : public ConversionError {

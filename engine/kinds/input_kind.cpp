@@ -1,70 +1,57 @@
 #include "kinds/input_kind.h"
 
-#include <array>
-#include <utility>
-
 namespace binquelm {
 
 namespace {
 
-constexpr std::array<std::pair<ContentKind, std::string_view>, 6> kWords = {{
-    {ContentKind::kBinary, "bin"},
-    {ContentKind::kHexDump, "dump"},
-    {ContentKind::kQuelmHex, "quelm"},
-    {ContentKind::kIntelHex, "ihex"},
-    {ContentKind::kSRecord, "srec"},
-    {ContentKind::kElf, "elf"},
-}};
+const InputKindRow* KindRow(ContentKind kind) {
+    for (const InputKindRow& row : kInputKinds)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+const OutputFormRow& FormRow(OutputForm form) {
+    for (const OutputFormRow& row : kOutputForms)
+        if (row.form == form) return row;
+    return kOutputForms[0];
+}
 
 }  // namespace
 
 std::optional<ContentKind> InputKindFromWord(std::string_view word) {
-    for (const auto& [kind, name] : kWords)
-        if (name == word) return kind;
+    for (const InputKindRow& row : kInputKinds)
+        if (row.word == word) return row.kind;
     return std::nullopt;
 }
 
+// A kind no reader is made for is read as a binary file, wherever it is named.
 std::string_view InputKindWord(ContentKind kind) {
-    for (const auto& [each, name] : kWords)
-        if (each == kind) return name;
-    return "bin";
+    const InputKindRow* row = KindRow(kind);
+    return row != nullptr ? row->word : kInputKinds[0].word;
 }
 
 std::string_view InputKindName(ContentKind kind) {
-    switch (kind) {
-        case ContentKind::kHexDump:
-            return "a hex dump";
-        case ContentKind::kQuelmHex:
-            return "Quelm hex";
-        case ContentKind::kIntelHex:
-            return "Intel HEX";
-        case ContentKind::kSRecord:
-            return "Motorola S-records";
-        case ContentKind::kElf:
-            return "an ELF file";
-        case ContentKind::kBinary:
-        default:
-            break;
-    }
-    return "a binary file";
+    const InputKindRow* row = KindRow(kind);
+    return row != nullptr ? row->name : kInputKinds[0].name;
 }
 
-std::optional<ContentKind> RecogniseInput(const Sniff& sniff) {
-    switch (sniff.kind) {
-        case ContentKind::kElf:
-            return ContentKind::kElf;
-        case ContentKind::kSRecord:
-            return ContentKind::kSRecord;
-        case ContentKind::kQuelmHex:
-            return ContentKind::kIntelHex;
-        case ContentKind::kHexDump:
-            return ContentKind::kHexDump;
-        case ContentKind::kEmpty:
-        case ContentKind::kBinary:
-            return ContentKind::kBinary;
-        default:
-            return std::nullopt;
-    }
+bool TakesBase(ContentKind kind) {
+    const InputKindRow* row = KindRow(kind);
+    return row != nullptr && row->takes_base;
+}
+
+std::optional<OutputForm> OutputFormFromWord(std::string_view word) {
+    for (const OutputFormRow& row : kOutputForms)
+        if (row.word == word) return row.form;
+    return std::nullopt;
+}
+
+std::string_view OutputFormWord(OutputForm form) {
+    return FormRow(form).word;
+}
+
+std::string_view OutputFormName(OutputForm form) {
+    return FormRow(form).name;
 }
 
 }  // namespace binquelm

@@ -8,25 +8,49 @@
 
 namespace binquelm {
 
-// What those directions write.
+// The kinds of file binquelm reads, and the forms it writes: one table each, from which every
+// word, name and rule about them is taken.
+
+struct InputKindRow {
+    ContentKind kind;
+    std::string_view word;  // of --from, --as, --kind and a recipe's kind: "ihex"
+    std::string_view name;  // in messages: "Intel HEX"
+    // Its addresses are absolute, so that --base places them in the image; the others hold
+    // offsets from the image's start.
+    bool takes_base;
+};
+
+inline constexpr InputKindRow kInputKinds[] = {
+    {ContentKind::kBinary, "bin", "a binary file", false},
+    {ContentKind::kHexDump, "dump", "a hex dump", false},
+    {ContentKind::kQuelmHex, "quelm", "Quelm hex", false},
+    {ContentKind::kIntelHex, "ihex", "Intel HEX", true},
+    {ContentKind::kSRecord, "srec", "Motorola S-records", true},
+    {ContentKind::kElf, "elf", "an ELF file", true},
+};
+
 enum class OutputForm { kQuelmHex, kBinary, kHexDump, kSRecords };
 
-// The words of --from and --as: bin, dump, quelm, ihex, srec, elf.
+struct OutputFormRow {
+    OutputForm form;
+    std::string_view word;  // of merge --to and a recipe's to: "srec"
+    std::string_view name;  // in messages: "Motorola S-records"
+};
+
+inline constexpr OutputFormRow kOutputForms[] = {
+    {OutputForm::kQuelmHex, "quelm", "Quelm hex"},
+    {OutputForm::kBinary, "bin", "a binary file"},
+    {OutputForm::kHexDump, "dump", "a hex dump"},
+    {OutputForm::kSRecords, "srec", "Motorola S-records"},
+};
+
 std::optional<ContentKind> InputKindFromWord(std::string_view word);
 std::string_view InputKindWord(ContentKind kind);
-
-// "a binary file", "a hex dump", "Quelm hex", "Intel HEX", "Motorola S-records", "an ELF file".
 std::string_view InputKindName(ContentKind kind);
+bool TakesBase(ContentKind kind);
 
-// The kinds whose addresses are absolute, so that --base places them in the image.
-inline bool TakesBase(ContentKind kind) {
-    return kind == ContentKind::kIntelHex || kind == ContentKind::kSRecord ||
-           kind == ContentKind::kElf;
-}
-
-// The kind the start of a file shows: ELF magic, S-records, ":" records (standard Intel HEX),
-// a hex dump, or a binary file. None for text that neither is (an HTML page, UTF-16, the output
-// of hexdump -C): reading it as a binary file would make hex of the text's characters.
-std::optional<ContentKind> RecogniseInput(const Sniff& sniff);
+std::optional<OutputForm> OutputFormFromWord(std::string_view word);
+std::string_view OutputFormWord(OutputForm form);
+std::string_view OutputFormName(OutputForm form);
 
 }  // namespace binquelm
