@@ -131,15 +131,12 @@ bool NamesAnyInputDirection(const std::string& word) {
     return row != nullptr && !row->input;
 }
 
-int RunTo(std::vector<std::string>& arguments) {
-    CLI::App app{
-        "Converts any firmware file (a binary file, a hex dump, Quelm hex, Intel HEX, "
-        "Motorola S-records or ELF) to Quelm hex, a binary image or a hex dump.",
-        "binquelm-cli"};
-    app.footer(kToHelpFooter);
-    Settings settings;
+namespace {
+
+void AddOptions(CLI::App& app, Settings& settings) {
     ConversionJob& job = settings.any.job;
-    app.add_option("DIRECTION", settings.form_word, "to-quelm, to-bin or to-dump")->required();
+    app.add_option("DIRECTION", settings.form_word, "to-quelm, to-bin, to-dump or to-srec")
+        ->required();
     app.add_option("INPUT", job.input_path, "The file to convert, or - for standard input")
         ->required();
     app.add_option("OUTPUT", job.output_path,
@@ -168,40 +165,49 @@ int RunTo(std::vector<std::string>& arguments) {
     app.add_flag("--strict", settings.strict,
                  "Quelm hex and dump inputs: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
-    if (const auto exit = Parse(app, arguments, {}, "binquelm-cli to-quelm")) return *exit;
+}
 
+// The usage error of --base given for a kind whose data start at offset 0.
+int BaseRefused(const std::string& what) {
+    PrintError(
+        "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose addresses are "
+        "absolute; " +
+        what);
+    return kExitUsage;
+}
+
+// The job the options ask for; the usage error's exit status where they ask for none.
+std::optional<int> Prepare(Settings& settings) {
+    ConversionJob& job = settings.any.job;
     const ConversionRow* row = ConversionOfWord(settings.form_word);
     if (row == nullptr || row->input) {
         PrintError(UnknownCommandMessage(settings.form_word));
         return kExitUsage;
     }
-    const auto form = std::optional<OutputForm>(row->form);
-    settings.any.form = *form;
-    std::optional<std::uint64_t> base;
+    settings.any.form = row->form;
     if (settings.base_text) {
-        base = BaseFromOption(settings.base_text, "to-quelm");
+        const auto base = BaseFromOption(settings.base_text, "to-quelm");
         if (!base) return kExitUsage;
         settings.any.base = *base;
     }
-    const auto from = InputKindFromWord(settings.from);
-    if (from && base && !TakesBase(*from)) {
-        PrintError(
-            "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose addresses "
-            "are absolute; " +
-            std::string(InputKindName(*from)) +
-            " starts at offset 0 (see binquelm-cli to-quelm --help)");
-        return kExitUsage;
+    if (const auto from = InputKindFromWord(settings.from)) {
+        settings.any.kind = *from;
+        settings.any.kind_named = true;
+        if (settings.base_text && !TakesBase(*from)) {
+            return BaseRefused(std::string(InputKindName(*from)) +
+                               " starts at offset 0 (see binquelm-cli to-quelm --help)");
+        }
     }
     if (!settings.size_text.empty()) {
         const auto size = SizeFromOption(settings.size_text);
         if (!size) return kExitUsage;
-        if (*form == OutputForm::kBinary) {
+        if (row->form == OutputForm::kBinary) {
             settings.any.size = *size;
         } else {
             PrintError("binquelm-cli: warning: --size only affects to-bin; ignored");
         }
     }
-    if (*form != OutputForm::kQuelmHex) {
+    if (row->form != OutputForm::kQuelmHex) {
         for (const auto& [given, option] :
              {std::pair{settings.keep_segment_ff, "--keep-segment-ff"},
               std::pair{settings.omit_line_ff, "--omit-line-ff"}}) {
@@ -221,19 +227,52 @@ int RunTo(std::vector<std::string>& arguments) {
         PrintError(IncompleteJobMessage(check, job));
         return kExitUsage;
     }
-    const std::string name = InputName(job);
+    return std::nullopt;
+}
 
-    // A kind named, of a pair an existing direction converts: that direction, as it stands.
-    if (from) {
-        settings.any.kind = *from;
-        settings.any.kind_named = true;
-        const ConversionDirection direct = Delegated(settings.any);
-        if (direct != direction::kNone) {
-            TakeKind(settings, name, *from);
-            return RunAsDirection(settings, direct);
-        }
+// The kind of an input no --from names, from its start; the exit status where none will do.
+std::optional<int> Recognise(Settings& settings, const StartedInput& input,
+                             const std::string& name) {
+    const Sniff sniff = SniffContent(input.head);
+    auto recognised = RecogniseKind(sniff);
+    if (!recognised) {
+        PrintError("binquelm-cli: " + name + ": seems to be " +
+                   std::string(DescribeContent(sniff.kind)) +
+                   ", which no reader takes; nothing written (--from bin converts its bytes as "
+                   "they are)");
+        return kExitFailure;
     }
+    // A ":" file is read strictly, as Intel HEX, whichever dialect it is: Quelm hex that is
+    // sound reads to the same image, and one cut short or damaged is refused rather than
+    // converted into a wrong image (--from quelm reads it forgivingly, as quelm-to-bin does).
+    if (*recognised == ContentKind::kQuelmHex) recognised = ContentKind::kIntelHex;
+    settings.any.kind = *recognised;
+    if (settings.base_text && !TakesBase(*recognised)) {
+        return BaseRefused(name + " is read as " + std::string(InputKindName(*recognised)) +
+                           ", which starts at offset 0 (--from names another kind)");
+    }
+    return std::nullopt;
+}
 
+}  // namespace
+
+int RunTo(std::vector<std::string>& arguments) {
+    CLI::App app{
+        "Converts any firmware file (a binary file, a hex dump, Quelm hex, Intel HEX, "
+        "Motorola S-records or ELF) to Quelm hex, a binary image, a hex dump or S-records.",
+        "binquelm-cli"};
+    app.footer(kToHelpFooter);
+    Settings settings;
+    AddOptions(app, settings);
+    if (const auto exit = Parse(app, arguments, {}, "binquelm-cli to-quelm")) return *exit;
+    if (const auto exit = Prepare(settings)) return *exit;
+    const ConversionJob& job = settings.any.job;
+    const std::string name = InputName(job);
+    // A kind named, of a pair a window direction converts alone: that direction, as it stands.
+    if (settings.any.kind_named && Delegated(settings.any) != direction::kNone) {
+        TakeKind(settings, name, settings.any.kind);
+        return RunAsDirection(settings, Delegated(settings.any));
+    }
     StartedInput input;
     try {
         input = OpenToDescribe(job.input_path);
@@ -241,38 +280,15 @@ int RunTo(std::vector<std::string>& arguments) {
         PrintError(FailureMessage(failure, job));
         return kExitUsage;
     }
-    if (!from) {
-        const Sniff sniff = SniffContent(input.head);
-        auto recognised = RecogniseKind(sniff);
-        if (!recognised) {
-            PrintError("binquelm-cli: " + name + ": seems to be " +
-                       std::string(DescribeContent(sniff.kind)) +
-                       ", which no reader takes; nothing written (--from bin converts its bytes "
-                       "as they are)");
-            return kExitFailure;
-        }
-        // A ":" file is read strictly, as Intel HEX, whichever dialect it is: Quelm hex that is
-        // sound reads to the same image, and one cut short or damaged is refused rather than
-        // converted into a wrong image (--from quelm reads it forgivingly, as quelm-to-bin does).
-        if (*recognised == ContentKind::kQuelmHex) recognised = ContentKind::kIntelHex;
-        settings.any.kind = *recognised;
-        if (base && !TakesBase(*recognised)) {
-            PrintError(
-                "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose "
-                "addresses are absolute; " +
-                name + " is read as " + std::string(InputKindName(*recognised)) +
-                ", which starts at offset 0 (--from names another kind)");
-            return kExitUsage;
-        }
-        TakeKind(settings, name, *recognised);
-        const ConversionDirection direct = Delegated(settings.any);
-        // A file is opened again by the existing direction; a stream goes on from its head.
-        if (direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
-            input.file.Close();
-            return RunAsDirection(settings, direct);
-        }
-    } else {
-        TakeKind(settings, name, *from);
+    if (!settings.any.kind_named) {
+        if (const auto exit = Recognise(settings, input, name)) return *exit;
+    }
+    TakeKind(settings, name, settings.any.kind);
+    // A file is opened again by the direction; a stream goes on from its start.
+    if (const ConversionDirection direct = Delegated(settings.any);
+        direct != direction::kNone && CanBeReadAgain(job.input_path, input)) {
+        input.file.Close();
+        return RunAsDirection(settings, direct);
     }
     if (settings.any.kind == ContentKind::kElf && !input.file.Size()) {
         PrintError("binquelm-cli: " + name + ": " + ElfOnStreamText());
