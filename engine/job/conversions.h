@@ -11,7 +11,7 @@ namespace binquelm {
 // Every conversion is a row of (input kind, output form): the four the window offers, each with
 // its index there, and the to-* directions of the command line, which take any kind.
 struct ConversionRow {
-    std::string_view word;                // on the command line
+    std::string_view word;                 // on the command line
     ConversionDirection window_direction;  // its index in the window; kNone for none
     std::optional<ContentKind> input;      // what it reads; none: any kind, recognised or named
     OutputForm form;

@@ -48,8 +48,7 @@ void WriteMerged(const MergePlan& plan, const MergeResult& result, StatusLine& s
     placement.start_address = result.start_address;
     placement.header = FileName(plan.output);
     placement.srecords = plan.srecords;
-    FormWriter::WriteImage(plan.form, job, inputs.front().Identity(), placement, image,
-                           offsets);
+    FormWriter::WriteImage(plan.form, job, inputs.front().Identity(), placement, image, offsets);
 }
 
 }  // namespace binquelm

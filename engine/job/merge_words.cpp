@@ -124,7 +124,9 @@ Word<OutputForm> ParseFormWord(std::string_view text) {
     if (const auto form = OutputFormFromWord(text)) return *form;
     std::string words;
     for (const OutputFormRow& row : kOutputForms)
-        words += (words.empty() ? "" : &row == std::end(kOutputForms) - 1 ? " or " : ", ") +
+        words += (words.empty()                        ? ""
+                  : &row == std::end(kOutputForms) - 1 ? " or "
+                                                       : ", ") +
                  std::string(row.word);
     return Error("the output form is " + words);
 }

@@ -8,29 +8,10 @@
 #include "formats/hex_dump/reader.h"
 #include "io/file_io.h"
 #include "job/converters.h"
+#include "job/text_kinds.h"
 #include "job/text_to_image.h"
 
 namespace binquelm {
-
-namespace {
-
-struct HexDumpText {
-    using Reader = HexDumpReader;
-    using Check = HexDumpCheck;
-
-    static constexpr std::uint64_t kLinesPerProgress = 1;
-    static constexpr bool kReportsReady = false;
-
-    // The reader takes the line in pieces and shows the check its start.
-    static bool ReadLine(TextInputFile& input, Reader& reader, Check&) {
-        if (!input.ReadLine(reader)) return false;
-        reader.FinishLine();
-        return true;
-    }
-    static std::size_t OutputLength(const Reader& reader) { return reader.extent(); }
-};
-
-}  // namespace
 
 void StdHexToBin(const ConversionJob& job) {
     ReadTextIntoImage<HexDumpText>(job);

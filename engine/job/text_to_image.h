@@ -40,53 +40,80 @@ class TextToImageFiles {
     std::optional<BinaryOutputFile> output_;
 };
 
-// Reads a job's text into the image and writes the image out: the one routine of both
-// text-to-binary converters. Text says what sets each apart:
+// One read of a text into the image under its check: the one routine of both text-to-binary
+// converters and of every read made only to check or describe a text. Text says what sets the
+// two texts apart (job/text_kinds.h):
 //   Reader, Check                 the format's reader and the check that watches it
 //   ReadLine(input, reader, check)  reads the next line into the image; false at the text's end
 //   OutputLength(reader)          how many leading image bytes make the output
 //   kLinesPerProgress             lines between two progress reports
 //   kReportsReady                 whether "ready" is reported, with the line count, before the
 //                                 image is written
-// A job without a watch is read under one that writes the output at once, which is what a
-// conversion without a check does.
+template <class Text>
+class TextRead {
+  public:
+    // Fills the image with 0xFF, as the reader starts.
+    explicit TextRead(ReadWatch& watch) : reader_(MemoryImage()), check_(watch), watch_(watch) {
+        reader_.Watch(&check_);
+    }
+
+    // Reads every line of input, calling lines_read(count) after every kLinesPerProgress lines.
+    // A line the reader refuses for data outside the image ends the read: the refusal goes on
+    // when refusal_fails (an output exists, which stays empty), or is told to the check.
+    template <class LinesRead>
+    void ReadAll(TextInputFile& input, bool refusal_fails, LinesRead&& lines_read) {
+        try {
+            while (Text::ReadLine(input, reader_, check_)) {
+                if (reader_.lines() % Text::kLinesPerProgress == 0) lines_read(reader_.lines());
+            }
+        } catch (const DataOutsideImage& refusal) {
+            if (refusal_fails) throw;
+            check_.Refused(refusal);
+        }
+    }
+
+    // Ends the check; returns the output's length, which the watch holds too.
+    std::size_t Finish() {
+        const std::size_t output_length = Text::OutputLength(reader_);
+        watch_.output_length = output_length;
+        watch_.extent = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(reader_.extent()), 0,
+                                     static_cast<std::int64_t>(kMemoryImageSize)));
+        watch_.lines = reader_.lines();
+        check_.Finish(output_length);
+        return output_length;
+    }
+
+    std::uint64_t lines() const { return reader_.lines(); }
+
+  private:
+    typename Text::Reader reader_;
+    typename Text::Check check_;
+    ReadWatch& watch_;
+};
+
+// Reads a job's text into the image and writes the image out. A job without a watch is read
+// under one that writes the output at once, which is what a conversion without a check does.
 template <class Text>
 void ReadTextIntoImage(const ConversionJob& job) {
     job.status->Report({.stage = ProgressStage::kWaiting,
                         .unit = ProgressUnit::kLines,
                         .repaint = Repaint::kWindow});
-    typename Text::Reader reader(MemoryImage());
     std::optional<ReadWatch> unwatched;
     ReadWatch& watch =
         job.watch != nullptr ? *job.watch : unwatched.emplace(ReadWatch::Output::kWrite);
-    typename Text::Check check(watch);
-    reader.Watch(&check);
+    TextRead<Text> read(watch);  // the image is filled before any file is opened
     TextToImageFiles files(job, watch);
-
-    try {
-        while (Text::ReadLine(files.input(), reader, check)) {
-            if (reader.lines() % Text::kLinesPerProgress == 0) {
-                job.status->Report({.unit = ProgressUnit::kLines,
-                                    .done = reader.lines(),
-                                    .repaint = Repaint::kStatusLine});
-            }
-        }
-    } catch (const DataOutsideImage& refusal) {
-        if (files.created()) throw;  // the output exists and stays empty
-        check.Refused(refusal);
-    }
-    const std::size_t output_length = Text::OutputLength(reader);
-    watch.output_length = output_length;
-    watch.extent = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(reader.extent()), 0,
-                                 static_cast<std::int64_t>(kMemoryImageSize)));
-    watch.lines = reader.lines();
-    check.Finish(output_length);
+    read.ReadAll(files.input(), files.created(), [&](std::uint64_t lines) {
+        job.status->Report(
+            {.unit = ProgressUnit::kLines, .done = lines, .repaint = Repaint::kStatusLine});
+    });
+    const std::size_t output_length = read.Finish();
     if (!files.CreateAfterRead()) return;
     if constexpr (Text::kReportsReady) {
         // Set before the output is written, so it is what a failure in writing leaves showing.
         job.status->Report(
-            {.stage = ProgressStage::kReady, .unit = ProgressUnit::kLines, .done = reader.lines()});
+            {.stage = ProgressStage::kReady, .unit = ProgressUnit::kLines, .done = read.lines()});
     }
     files.Write(MemoryImage().first(output_length));
 }

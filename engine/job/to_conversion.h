@@ -37,7 +37,6 @@ class ImageLongerThanSize : public ConversionError {
     using ConversionError::ConversionError;
 };
 
-
 // A toolchain's file refused for its faults; nothing was written. what() sums them up.
 class LoadRefused : public ConversionError {
   public:
