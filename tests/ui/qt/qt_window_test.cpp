@@ -333,6 +333,8 @@ TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
     testing::WriteFile(dir / "in.hex", testing::CrLfLines({":020000040000FA", ":0400000500000000F7",
                                                            ":00000001FF"}));
     vcl::Application->SetWarningBoxRunner(nullptr);
+    // A start address record makes it standard Intel HEX: No reads it as Quelm hex regardless.
+    question_answers = {vcl::TAnswer::kNo};
     ShowMainWindow();
     testing::ClickItem(*Form1->RadioGroup1, 3);
     Form1->Edit1->SetText(dir / "in.hex");
@@ -359,9 +361,11 @@ TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
     ASSERT_TRUE(seen) << "no warning box appeared";
     EXPECT_EQ(seen->title, "ui_tests");
     EXPECT_EQ(seen->text, Q(dir / "in.hex") +
-                              ": 1 record of type 05 was read as data (at line 2); "
+                              ": 1 record of type 05 was read as data (at line 2).\n\n"
+                              "It seems to be standard Intel HEX: choose 'hex for Quelm-->bin' "
+                              "again and answer Yes to read it as Intel HEX.\n\n"
                               "binquelm-cli check " +
-                              Q(dir / "in.hex") + " lists them.");
+                              Q(dir / "in.hex") + " lists every place, with its line.");
     EXPECT_EQ(seen->icon, QMessageBox::Warning);
     EXPECT_TRUE(seen->modal);
     EXPECT_EQ(seen->parent, WidgetOf(*Form1));
