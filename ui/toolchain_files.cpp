@@ -107,18 +107,19 @@ std::string KindQuestion(const ConversionJob& job, ContentKind kind,
                          std::optional<std::uint64_t> kept_base) {
     const bool to_quelm = job.direction == direction::kBinToQuelmHex;
     std::string command = to_quelm ? "binquelm-cli to-quelm" : "binquelm-cli to-bin";
-    std::string from = ",";
+    std::string from;  // empty, or " from 0x08000000 on (...),"
     if (kept_base && TakesStart(kind)) {
         from = " from " + AddressText(*kept_base) + " on (the start of the image taken before),";
         command += " --base " + AddressText(*kept_base);
     }
     if (to_quelm) {
         return job.input_path + " is " + Describe(kind) + ", not a binary image." + kParagraph +
-               "Convert the image it holds" + from + " as " + command + " does?" + kParagraph +
+               "Convert the image it holds" + (from.empty() ? "," : from) + " as " + command +
+               " does?" + kParagraph +
                "No converts the file's own bytes as they stand; Cancel converts nothing.";
     }
     return job.input_path + " is " + Describe(kind) + ", not Quelm hex." + kParagraph +
-           "Read it as " + KindName(kind) + ", strictly" + from + " as " + command + " does?" +
+           "Read it as " + KindName(kind) + ", strictly," + from + " as " + command + " does?" +
            kParagraph + "No reads it as Quelm hex regardless; Cancel converts nothing.";
 }
 
