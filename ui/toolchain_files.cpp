@@ -154,7 +154,8 @@ std::string RefusalText(const std::string& name, ContentKind kind) {
 }
 
 std::string FaultLines(const std::string& name, const std::vector<LoadFault>& faults) {
-    return Listing(name, faults, true);
+    // After an empty line, so that the listing stands apart from the box's own line.
+    return std::string(1, '\n').append(Listing(name, faults, true));
 }
 
 std::string StrictWarningsText(const std::string& name, ContentKind kind,

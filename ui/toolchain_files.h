@@ -52,8 +52,8 @@ std::string BaseQuestion(const std::string& name, const LoadOutsideImage& outsid
 // The error box when no start fits the file's data.
 std::string NoBaseFitsText(const std::string& name, const LoadOutsideImage& outside);
 
-// The error box of a strict read that found faults: a line saying so, and as its detail the first
-// faults of each kind as binquelm-cli lists them.
+// The error box of a strict read that found faults: a line saying so, and as its detail, after an
+// empty line, the first faults of each kind as binquelm-cli lists them.
 std::string RefusalText(const std::string& name, ContentKind kind);
 std::string FaultLines(const std::string& name, const std::vector<LoadFault>& faults);
 

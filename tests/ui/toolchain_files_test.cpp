@@ -347,6 +347,7 @@ TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNo
     const std::string first_line =
         bad + ": reading it as Motorola S-records found faults; nothing written.";
     EXPECT_EQ(text.substr(0, text.find('\n')), first_line);
+    EXPECT_EQ(text.substr(first_line.size(), 2), "\n\n");  // the listing stands apart
     const std::regex listing(
         "(line [2-6]: the checksum is [0-9A-F]{2}; the right one is [0-9A-F]{2}\n){5}"
         "line 8: .*termination record.*\n"
@@ -354,7 +355,7 @@ TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNo
         "binquelm-cli check --all " +
         std::regex_replace(bad, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
         " lists every one\\.");
-    EXPECT_TRUE(std::regex_match(text.substr(first_line.size() + 1), listing)) << text;
+    EXPECT_TRUE(std::regex_match(text.substr(first_line.size() + 2), listing)) << text;
     EXPECT_EQ(testing::ReadText(dir / "out.bin"), "earlier");
     EXPECT_TRUE(warning_boxes.empty());
 }
