@@ -251,7 +251,9 @@ TEST(CliFirmwareFiles, ToBinTakesTheSmallestStandardSizeThatHoldsTheImage) {
         }
         const Bytes out = testing::ReadBytes(dir / "out.bin");
         EXPECT_EQ(out.size(), c.length) << c.name;
-        if (out.size() > c.last) EXPECT_EQ(out[c.last], 0x42) << c.name;
+        if (out.size() > c.last) {
+            EXPECT_EQ(out[c.last], 0x42) << c.name;
+        }
         std::filesystem::remove(dir / "out.bin");
     }
 }

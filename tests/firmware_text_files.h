@@ -30,7 +30,8 @@ inline std::string IntelRecord(std::uint8_t type, std::uint16_t offset, const By
     for (const std::uint8_t byte : body)
         sum = static_cast<std::uint8_t>(sum + byte);
     body.push_back(static_cast<std::uint8_t>(0x100 - sum));
-    return ":" + HexBytes(body);
+    std::string record(1, ':');
+    return record.append(HexBytes(body));
 }
 
 // bytes at address (all within one 64 KiB block) as objcopy writes them: an extended linear

@@ -243,12 +243,15 @@ void TForm1::ConvertImage(const binquelm::ConversionJob& job, binquelm::ContentK
                 image, binquelm::StartFlashInput(binquelm::NativeFile::OpenInput(name)));
             break;
         } catch (const binquelm::LoadRefused& refusal) {
+            // Nothing was written: the status line is as it was before Start.
+            Label3->SetCaption(caption_before_start_, vcl::TRepaint::kLabel);
             vcl::Application->ShowException(
                 std::runtime_error(window::RefusalText(name, image.kind)),
                 window::FaultLines(name, refusal.faults()));
             return;
         } catch (const binquelm::LoadOutsideImage& outside) {
             const auto fits = outside.fitting_base();
+            Label3->SetCaption(caption_before_start_, vcl::TRepaint::kLabel);
             if (!fits || fits == base) {
                 vcl::Application->ShowException(
                     std::runtime_error(window::NoBaseFitsText(name, outside)));
@@ -256,9 +259,7 @@ void TForm1::ConvertImage(const binquelm::ConversionJob& job, binquelm::ContentK
             }
             if (vcl::Application->Ask(window::BaseQuestion(name, outside, base),
                                       vcl::TQuestionButtons::kYesNo) != vcl::TAnswer::kYes) {
-                // Declined: nothing was converted, and the status line is as it was.
-                Label3->SetCaption(caption_before_start_, vcl::TRepaint::kLabel);
-                return;
+                return;  // declined: nothing converted
             }
             kept_base_ = base = fits;
             image.base = *fits;

@@ -59,7 +59,8 @@ class TForm1 : public vcl::TForm {
     // The start of the image taken for a file whose addresses are absolute, kept until the
     // program ends.
     std::optional<std::uint64_t> kept_base_;
-    // What the status line showed before Start, put back when the user declines to convert.
+    // What the status line showed before Start, put back when the image is not converted: the
+    // start of the image declined, or the file refused.
     std::string caption_before_start_;
 };
 

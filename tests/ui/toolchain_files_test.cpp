@@ -327,6 +327,7 @@ TEST_F(ToolchainFiles, DataNoStartFitsIsRefusedWithTheReason) {
                   ": data at 0x00000000 to 0x08000001 spans more than the 2 MiB image, so no start "
                   "of the image fits it; nothing written.");
     EXPECT_FALSE(std::filesystem::exists(testing::FilePath(dir / "out.hex")));
+    EXPECT_EQ(Form1->Label3->Caption(), "");  // as before Start: nothing is converted
 }
 
 TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNothingIsWritten) {
@@ -357,6 +358,7 @@ TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNo
         " lists every one\\.");
     EXPECT_TRUE(std::regex_match(text.substr(first_line.size() + 2), listing)) << text;
     EXPECT_EQ(testing::ReadText(dir / "out.bin"), "earlier");
+    EXPECT_EQ(Form1->Label3->Caption(), "");  // as before Start: nothing is converted
     EXPECT_TRUE(warning_boxes.empty());
 }
 
