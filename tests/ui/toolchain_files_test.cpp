@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -334,8 +333,16 @@ TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNo
     TempDir dir;
     // Seven records with a wrong checksum, and no termination record.
     auto lines = testing::SRecords(kFlash, testing::Counting(16 * 8), false);
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    std::string checksum_faults;  // as the command line lists them: the first five
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string right = lines[i].substr(lines[i].size() - 2);
         lines[i].back() = lines[i].back() == '0' ? '1' : '0';
+        if (i <= 5) {
+            checksum_faults += "line " + std::to_string(i + 1) + ": the checksum is " +
+                               lines[i].substr(lines[i].size() - 2) + "; the right one is " +
+                               right + "\n";
+        }
+    }
     testing::WriteFile(dir / "bad.s19", CrLfLines(lines));
     testing::WriteFile(dir / "out.bin", "earlier");
     question_answers = {kYes};
@@ -343,20 +350,16 @@ TEST_F(ToolchainFiles, AStrictReadsFaultsAreListedAsTheCommandLineListsThemAndNo
     EXPECT_EQ(question_boxes.size(), 1u);
     ASSERT_EQ(error_boxes.size(), 1u);
     const std::string bad = dir / "bad.s19";
-    const std::string& text = error_boxes[0].text;
-    // The box's own line, then the listing: five faults of the kind, the rest counted.
-    const std::string first_line =
-        bad + ": reading it as Motorola S-records found faults; nothing written.";
-    EXPECT_EQ(text.substr(0, text.find('\n')), first_line);
-    EXPECT_EQ(text.substr(first_line.size(), 2), "\n\n");  // the listing stands apart
-    const std::regex listing(
-        "(line [2-6]: the checksum is [0-9A-F]{2}; the right one is [0-9A-F]{2}\n){5}"
-        "line 8: .*termination record.*\n"
-        "7 places of one kind \\(.*\\), 5 listed\n"
-        "binquelm-cli check --all " +
-        std::regex_replace(bad, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-        " lists every one\\.");
-    EXPECT_TRUE(std::regex_match(text.substr(first_line.size() + 2), listing)) << text;
+    // The box's own line, then apart from it the listing: five faults of the kind, the rest
+    // counted, and the last line's fault.
+    EXPECT_EQ(error_boxes[0].text,
+              bad + ": reading it as Motorola S-records found faults; nothing written.\n\n" +
+                  checksum_faults +
+                  "line 8: the file ends here, without a termination record (S7, S8 or S9): it "
+                  "may be cut short\n"
+                  "7 places of one kind (checksum), 5 listed\n"
+                  "binquelm-cli check --all " +
+                  bad + " lists every one.");
     EXPECT_EQ(testing::ReadText(dir / "out.bin"), "earlier");
     EXPECT_EQ(Form1->Label3->Caption(), "");  // as before Start: nothing is converted
     EXPECT_TRUE(warning_boxes.empty());
@@ -442,9 +445,18 @@ TEST_F(ToolchainFiles, AStrictReadShowsItsProgressInTheExistingStatusTexts) {
     ProcessEvents();
     ASSERT_FALSE(recorder->label_paints.empty());
     EXPECT_EQ(recorder->label_paints.front(), "Подождите...");
-    const std::regex existing("Подождите\\.\\.\\.|Выполнено [0-9]{1,3} %|Готово!");
+    // Each painted text is one the program had before: no other is made for this read.
+    const auto existing = [](const std::string& text) {
+        const std::string percent = "Выполнено ", sign = " %";
+        if (text == "Подождите..." || text == "Готово!") return true;
+        if (!text.starts_with(percent) || !text.ends_with(sign)) return false;
+        const std::string number =
+            text.substr(percent.size(), text.size() - percent.size() - sign.size());
+        return !number.empty() && number.size() <= 3 &&
+               number.find_first_not_of("0123456789") == std::string::npos;
+    };
     for (const std::string& painted : recorder->label_paints)
-        EXPECT_TRUE(std::regex_match(painted, existing)) << painted;
+        EXPECT_TRUE(existing(painted)) << painted;
     EXPECT_EQ(recorder->label_paints.back(), "Готово!");
     recorder.reset();
     EXPECT_TRUE(error_boxes.empty());
