@@ -1,13 +1,17 @@
 #include "Unit1.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "Unit2.h"
 #include "findings/read_watch.h"
+#include "report/flash_image.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
 #include "job/status_texts.h"
+#include "job/to_conversion.h"
 #include "pictures.h"
+#include "toolchain_files.h"
 #include "vcl/application.h"
 
 TForm1* Form1 = nullptr;
@@ -119,9 +123,10 @@ std::string CompletedOutputName(std::string_view name, int direction) {
 TForm1::TForm1()
     : vcl::TForm("Bin to Quelm converter", kDesignedPosition, kClientSize,
                  vcl::TBorderStyle::kSizeable) {
-    RadioGroup1 = new vcl::TRadioGroup(
-        *this, {24, 16, 193, 105}, " Направление преобразования ",
-        {"bin-->standart hex", "standart hex-->bin", "bin-->hex for Quelm", "hex for Quelm-->bin"});
+    RadioGroup1 =
+        new vcl::TRadioGroup(*this, {24, 16, 193, 105}, " Направление преобразования ",
+                             std::vector<std::string>(binquelm::window::kDirectionCaptions.begin(),
+                                                      binquelm::window::kDirectionCaptions.end()));
     Label1 = new vcl::TLabel(*this, {24, 136, 40, 13}, "Input file");
     Edit1 = new vcl::TEdit(*this, {24, 152, 169, 21});
     SpeedButton1 = new vcl::TSpeedButton(*this, {192, 152, 23, 22}, OpenFileGlyph());
@@ -173,6 +178,36 @@ void TForm1::Button3Click() {
     job.output_path = Edit2->Text();
     job.options.OmitFFAtSegmentEnd = Form2->CheckBox1->Checked();
     job.options.OmitFFAtLineEnd = Form2->CheckBox2->Checked();
+    if (binquelm::CheckJob(job) != binquelm::JobCheck::kComplete) return;
+    caption_before_start_ = Label3->Caption();
+    try {
+        ConvertAsAsked(job);
+    } catch (const binquelm::IoError& failure) {
+        // The error box's text, and on a second line what it means, as binquelm-cli says it.
+        vcl::Application->ShowException(failure, binquelm::window::IoErrorDetail(failure, job));
+    }
+}
+
+void TForm1::ConvertAsAsked(binquelm::ConversionJob job) {
+    // Before the input is opened to tell what it is: opening a named pipe would wait.
+    binquelm::RefuseNamedPipes(job);
+    const std::optional<binquelm::ContentKind> kind = binquelm::window::KindToAskAbout(job);
+    if (kind) {
+        switch (vcl::Application->Ask(binquelm::window::KindQuestion(job, *kind, kept_base_))) {
+            case vcl::TAnswer::kCancel:
+                return;
+            case vcl::TAnswer::kYes:
+                ConvertImage(job, *kind);
+                return;
+            case vcl::TAnswer::kNo:
+                break;
+        }
+    }
+    ConvertAsChosen(job, kind);
+}
+
+void TForm1::ConvertAsChosen(binquelm::ConversionJob job,
+                             std::optional<binquelm::ContentKind> asked_kind) {
     StatusLabelProgress status(*Label3);
     job.status = &status;
     // A text-to-binary read is watched, as binquelm-cli watches it, so that a text the forgiving
@@ -182,8 +217,61 @@ void TForm1::Button3Click() {
     if (ReadsText(job.direction)) job.watch = &watch.emplace(binquelm::ReadWatch::Output::kWrite);
     binquelm::RunConversion(job);
     if (watch && !watch->findings.empty()) {
+        const auto seems =
+            asked_kind ? asked_kind : binquelm::window::WhatItSeemsToBe(job.input_path);
         vcl::Application->ShowWarning(
-            watch->findings.ConversionWarning(job.input_path, /*read_again=*/true) + ".");
+            binquelm::window::SuspectTextWarning(job.input_path, job.direction, *watch, seems));
+    }
+}
+
+void TForm1::ConvertImage(const binquelm::ConversionJob& job, binquelm::ContentKind kind) {
+    namespace window = binquelm::window;
+    const std::string& name = job.input_path;
+    std::optional<std::uint64_t> base =
+        window::TakesStart(kind) ? kept_base_ : std::optional<std::uint64_t>();
+    binquelm::AnyInputJob image = window::ImageJob(job, kind, base.value_or(0));
+    // A hex dump is read forgivingly, and watched as its own direction watches it.
+    std::optional<binquelm::ReadWatch> watch;
+    if (kind == binquelm::ContentKind::kHexDump)
+        image.job.watch = &watch.emplace(binquelm::ReadWatch::Output::kWrite);
+    binquelm::AnyInputOutcome outcome;
+    for (;;) {
+        StatusLabelProgress status(*Label3);
+        image.job.status = &status;
+        try {
+            outcome = binquelm::ConvertAnyInput(
+                image, binquelm::StartFlashInput(binquelm::NativeFile::OpenInput(name)));
+            break;
+        } catch (const binquelm::LoadRefused& refusal) {
+            // Nothing was written: the status line is as it was before Start.
+            Label3->SetCaption(caption_before_start_, vcl::TRepaint::kLabel);
+            vcl::Application->ShowException(
+                std::runtime_error(window::RefusalText(name, image.kind)),
+                window::FaultLines(name, refusal.faults()));
+            return;
+        } catch (const binquelm::LoadOutsideImage& outside) {
+            const auto fits = outside.fitting_base();
+            Label3->SetCaption(caption_before_start_, vcl::TRepaint::kLabel);
+            if (!fits || fits == base) {
+                vcl::Application->ShowException(
+                    std::runtime_error(window::NoBaseFitsText(name, outside)));
+                return;
+            }
+            if (vcl::Application->Ask(window::BaseQuestion(name, outside, base),
+                                      vcl::TQuestionButtons::kYesNo) != vcl::TAnswer::kYes) {
+                return;  // declined: nothing converted
+            }
+            kept_base_ = base = fits;
+            image.base = *fits;
+        }
+    }
+    if (!outcome.warnings.empty()) {
+        vcl::Application->ShowWarning(
+            window::StrictWarningsText(name, outcome.kind, outcome.warnings));
+    }
+    if (watch && !watch->findings.empty()) {
+        vcl::Application->ShowWarning(window::SuspectTextWarning(
+            name, binquelm::direction::kStdHexToBin, *watch, binquelm::ContentKind::kHexDump));
     }
 }
 

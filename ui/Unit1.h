@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kinds/sniffing.h"
+#include "job/conversion_job.h"
 #include "vcl/controls.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -39,6 +43,25 @@ class TForm1 : public vcl::TForm {
     // first goes into the input field, as it stands. The window takes one; a warning box says so
     // when more are given.
     void OpenStartFiles(const std::vector<std::string>& files);
+
+  private:
+    // Start pressed on a complete job: asks first about a file of another kind than the
+    // direction reads, then converts as answered.
+    void ConvertAsAsked(binquelm::ConversionJob job);
+    // The chosen direction, as it has always converted; asked_kind is what the file was asked
+    // about, if it was.
+    void ConvertAsChosen(binquelm::ConversionJob job,
+                         std::optional<binquelm::ContentKind> asked_kind);
+    // The image the file holds, as binquelm-cli to-quelm or to-bin converts it, with the start
+    // of the image the user takes.
+    void ConvertImage(const binquelm::ConversionJob& job, binquelm::ContentKind kind);
+
+    // The start of the image taken for a file whose addresses are absolute, kept until the
+    // program ends.
+    std::optional<std::uint64_t> kept_base_;
+    // What the status line showed before Start, put back when the image is not converted: the
+    // start of the image declined, or the file refused.
+    std::string caption_before_start_;
 };
 
 extern TForm1* Form1;

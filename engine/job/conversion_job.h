@@ -52,6 +52,11 @@ enum class JobCheck { kComplete, kNoDirection, kNoInputPath, kNoOutputPath, kNoI
 
 JobCheck CheckJob(const ConversionJob& job);
 
+// Refuses a job whose input or output is a named pipe, unless it may wait for one: opening it
+// would wait for the program at its other end. RunConversion checks this first; a front end that
+// opens the input itself before converting checks it before that.
+void RefuseNamedPipes(const ConversionJob& job);
+
 // Runs the job's converter from start to end, or returns at once when the job is incomplete. A
 // failure propagates as ConversionError (IoError for a failed file operation).
 void RunConversion(const ConversionJob& job);

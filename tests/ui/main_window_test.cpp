@@ -280,7 +280,10 @@ TEST_F(MainWindow, AFailureShowsTheErrorBoxAndLeavesTheWindowUsable) {
     ASSERT_EQ(error_boxes.size(), 1u);
     EXPECT_EQ(error_boxes[0].title, vcl::Application->Title());
     EXPECT_EQ(error_boxes[0].title, testing::kTestProgramTitle);
-    EXPECT_EQ(error_boxes[0].text, "I/O error 32.");
+    // The error box's text, and what it means on a second line, as binquelm-cli says it.
+    EXPECT_EQ(
+        error_boxes[0].text,
+        "I/O error 32.\nThe file is in use: it is the input, or another program has it open.");
     EXPECT_EQ(testing::ReadText(dir / "in.bin"), "firmware");
 
     Form1->Edit2->SetText(dir / "out.hex");
@@ -311,17 +314,22 @@ TEST_F(MainWindow, ASuspectTextConvertsAsBeforeAndThenTheWarningBoxSaysWhatCheck
         const char* name;
         int direction;
         std::vector<std::string> lines;
+        // Records of more than 16 bytes make the file standard Intel HEX, which the window asks
+        // about first; No reads it as Quelm hex regardless, as the direction always has.
+        bool asked;
         std::string warning;  // after the input's name; empty: no warning box
     };
     const Case cases[] = {
-        {"32-byte records", direction::kQuelmHexToBin, kThirtyTwoByteRecords,
-         ": 2 records of more than 16 bytes were skipped (first at line 2); binquelm-cli check "
-         "{in} lists them."},
-        {"a short dump line", direction::kStdHexToBin, kShortDumpLine,
-         ": 1 line holds fewer than 16 bytes, but the read takes 16 (at line 2); binquelm-cli "
-         "check {in} lists them."},
-        {"clean Quelm hex", direction::kQuelmHexToBin, kCleanQuelmHex, ""},
-        {"a clean dump", direction::kStdHexToBin, kCleanDump, ""},
+        {"32-byte records", direction::kQuelmHexToBin, kThirtyTwoByteRecords, true,
+         ": 2 records of more than 16 bytes were skipped (first at line 2). The output holds only "
+         "0xFF bytes.\n\nIt seems to be standard Intel HEX: choose 'hex for Quelm-->bin' again "
+         "and answer Yes to read it as Intel HEX.\n\nbinquelm-cli check {in} lists every place, "
+         "with its line."},
+        {"a short dump line", direction::kStdHexToBin, kShortDumpLine, false,
+         ": 1 line holds fewer than 16 bytes, but the read takes 16 (at line 2).\n\nbinquelm-cli "
+         "check {in} lists every place, with its line."},
+        {"clean Quelm hex", direction::kQuelmHexToBin, kCleanQuelmHex, false, ""},
+        {"a clean dump", direction::kStdHexToBin, kCleanDump, false, ""},
     };
     ShowMainWindow();
     for (const Case& c : cases) {
@@ -332,6 +340,9 @@ TEST_F(MainWindow, ASuspectTextConvertsAsBeforeAndThenTheWarningBoxSaysWhatCheck
         const std::string out = dir / "out.bin";
         testing::WriteFile(in, testing::CrLfLines(c.lines));
         warning_boxes.clear();
+        question_boxes.clear();
+        question_answers.clear();
+        if (c.asked) question_answers = {vcl::TAnswer::kNo};
         // What the conversion has done by the time the box shows.
         std::string caption_at_box;
         std::optional<testing::Bytes> output_at_box;
@@ -351,6 +362,7 @@ TEST_F(MainWindow, ASuspectTextConvertsAsBeforeAndThenTheWarningBoxSaysWhatCheck
         EXPECT_TRUE(testing::ReadBytes(out) == expected);
         EXPECT_EQ(Form1->Label3->Caption(), status.last());
         EXPECT_TRUE(error_boxes.empty());
+        EXPECT_EQ(question_boxes.size(), c.asked ? 1u : 0u);
         if (c.warning.empty()) {
             EXPECT_TRUE(warning_boxes.empty());
             continue;
@@ -371,9 +383,12 @@ TEST_F(MainWindow, AFailedConversionOfASuspectTextShowsOnlyTheErrorBox) {
     Form1->RadioGroup1->SetItemIndex(direction::kQuelmHexToBin);
     Form1->Edit1->SetText(dir / "in.hex");
     Form1->Edit2->SetText(dir / "in.hex");
+    question_answers = {vcl::TAnswer::kNo};  // read as Quelm hex regardless, as ever
     ClickButton(*Form1->Button3);
     ASSERT_EQ(error_boxes.size(), 1u);
-    EXPECT_EQ(error_boxes[0].text, "I/O error 32.");
+    EXPECT_EQ(
+        error_boxes[0].text,
+        "I/O error 32.\nThe file is in use: it is the input, or another program has it open.");
     EXPECT_TRUE(warning_boxes.empty());
 }
 

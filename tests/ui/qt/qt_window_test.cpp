@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -22,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "elf_test_file.h"
 #include "forms_test.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 #include "vcl/qt/native.h"
 #include "vcl/qt/radio_group.h"
@@ -333,6 +336,8 @@ TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
     testing::WriteFile(dir / "in.hex", testing::CrLfLines({":020000040000FA", ":0400000500000000F7",
                                                            ":00000001FF"}));
     vcl::Application->SetWarningBoxRunner(nullptr);
+    // A start address record makes it standard Intel HEX: No reads it as Quelm hex regardless.
+    question_answers = {vcl::TAnswer::kNo};
     ShowMainWindow();
     testing::ClickItem(*Form1->RadioGroup1, 3);
     Form1->Edit1->SetText(dir / "in.hex");
@@ -359,13 +364,81 @@ TEST_F(QtMainWindow, ASuspectTextShowsTheWarningBoxModallyOverTheWindow) {
     ASSERT_TRUE(seen) << "no warning box appeared";
     EXPECT_EQ(seen->title, "ui_tests");
     EXPECT_EQ(seen->text, Q(dir / "in.hex") +
-                              ": 1 record of type 05 was read as data (at line 2); "
+                              ": 1 record of type 05 was read as data (at line 2).\n\n"
+                              "It seems to be standard Intel HEX: choose 'hex for Quelm-->bin' "
+                              "again and answer Yes to read it as Intel HEX.\n\n"
                               "binquelm-cli check " +
-                              Q(dir / "in.hex") + " lists them.");
+                              Q(dir / "in.hex") + " lists every place, with its line.");
     EXPECT_EQ(seen->icon, QMessageBox::Warning);
     EXPECT_TRUE(seen->modal);
     EXPECT_EQ(seen->parent, WidgetOf(*Form1));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(QtMainWindow, TheWindowAsksAboutAnElfInQuestionBoxesOverItAndReturnAnswersYes) {
+    TempDir dir;
+    const testing::Bytes code = testing::Counting(0x200, 3);
+    testing::ElfTestFile elf(false, false);
+    elf.Put(0x100, code);
+    elf.AddSegment(0x100, code.size(), 0x08000000, 0x08000000);
+    elf.AddSection(".text", 0x08000000, 0x100, code.size());
+    testing::WriteFile(dir / "app.elf", elf.Build());
+    testing::Bytes image(0x80000, 0xFF);
+    std::copy(code.begin(), code.end(), image.begin());
+    testing::WriteFile(dir / "image.bin", image);
+    testing::RecordingStatusLine status;
+    RunConversion(
+        testing::MakeJob(direction::kBinToQuelmHex, dir / "image.bin", dir / "image.hex", status));
+
+    vcl::Application->SetQuestionBoxRunner(nullptr);
+    ShowMainWindow();
+    testing::ClickItem(*Form1->RadioGroup1, direction::kBinToQuelmHex);
+    Form1->Edit1->SetText(dir / "app.elf");
+    Form1->Edit2->SetText(dir / "out.hex");
+    // Each box read once it is up and waits for the user, then answered with Return.
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        bool yes_is_default;
+        bool modal;
+        QWidget* parent;
+    };
+    std::vector<Seen> seen;
+    QPointer<QMessageBox> answered;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == answered) return;
+        answered = box;
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                        box->defaultButton() == box->button(QMessageBox::Yes), box->isModal(),
+                        box->parentWidget()});
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    reader.start(10);
+    testing::ClickButton(*Form1->Button3);
+    reader.stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(
+        seen[0].text.startsWith(Q(dir / "app.elf") + " is an ELF file, not a binary image.\n\n"))
+        << seen[0].text.toStdString();
+    EXPECT_EQ(seen[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(seen[1].text.startsWith(Q(dir / "app.elf") +
+                                        " lies at 0x08000000 to 0x080001FF. Take 0x08000000 as "
+                                        "the start of the image?"))
+        << seen[1].text.toStdString();
+    EXPECT_EQ(seen[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    for (const Seen& box : seen) {
+        EXPECT_EQ(box.title, "ui_tests");
+        EXPECT_EQ(box.icon, QMessageBox::Question);
+        EXPECT_TRUE(box.yes_is_default);
+        EXPECT_TRUE(box.modal);
+        EXPECT_EQ(box.parent, WidgetOf(*Form1));
+    }
+    EXPECT_EQ(testing::ReadText(dir / "out.hex"), testing::ReadText(dir / "image.hex"));
+    EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
+    EXPECT_TRUE(question_boxes.empty());
 }
 
 TEST_F(QtMainWindow, ADroppedFileGoesIntoTheFieldAsItStands) {

@@ -1,18 +1,36 @@
-// error_box_text TITLE [SECONDS]: waits for a message box titled TITLE, prints its text (UTF-8)
-// on standard output, and presses its OK. Exits 1 when none appears in time. The end-to-end test
-// reads the window program's error box with it, which xdotool cannot.
+// error_box_text TITLE [SECONDS [BUTTON]]: waits for a message box titled TITLE that has BUTTON
+// (ok, yes, no or cancel; ok when not given), prints its text (UTF-8) on standard output, and
+// presses that button. Exits 1 when none appears in time. The end-to-end test reads the window
+// program's error, warning and question boxes with it, which xdotool cannot.
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "utf16.h"
 
+namespace {
+
+// The control id of a button named on the command line; 0 for none.
+int ButtonId(const char* name) {
+    const struct {
+        const char* name;
+        int id;
+    } kButtons[] = {{"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"cancel", IDCANCEL}};
+    for (const auto& button : kButtons)
+        if (std::strcmp(name, button.name) == 0) return button.id;
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: error_box_text TITLE [SECONDS]\n");
+    const int button = ButtonId(argc > 3 ? argv[3] : "ok");
+    if (argc < 2 || button == 0) {
+        std::fprintf(stderr, "usage: error_box_text TITLE [SECONDS [ok|yes|no|cancel]]\n");
         return 2;
     }
     std::wstring title;
@@ -22,14 +40,17 @@ int main(int argc, char** argv) {
     constexpr int kMessageBoxTextId = 0xFFFF;
     for (int waited = 0; waited < seconds * 1000; waited += kPollMilliseconds) {
         HWND box = ::FindWindowW(L"#32770", title.c_str());
-        if (box != nullptr && ::IsWindowVisible(box) && ::GetDlgItem(box, IDOK) != nullptr) {
-            wchar_t text[1024] = {};
-            ::GetDlgItemTextW(box, kMessageBoxTextId, text, 1024);
+        if (box != nullptr && ::IsWindowVisible(box) && ::GetDlgItem(box, button) != nullptr) {
+            wchar_t text[4096] = {};
+            ::GetDlgItemTextW(box, kMessageBoxTextId, text, 4096);
             std::string utf8;
             binquelm::Utf16ToUtf8(text, utf8);
             std::printf("%s\n", utf8.c_str());
             std::fflush(stdout);
-            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+            // The next box asked for is another one: this one is gone first.
+            for (int wait = 0; wait < 200 && ::IsWindow(box); ++wait)
+                ::Sleep(kPollMilliseconds / 5);
             return 0;
         }
         ::Sleep(kPollMilliseconds);

@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "elf_test_file.h"
 #include "forms_test.h"
+#include "job/conversion_job.h"
 #include "test_support.h"
 #include "vcl/application.h"
 #include "vcl/win32/native.h"
@@ -48,19 +50,25 @@ struct BoxSeen {
 };
 
 // While it lives, waits on a thread of its own for a message box with the button wanted, reads it
-// once it is up and waiting, then answers it with act.
+// once it is up and waiting, then answers it with act; and so on for as many boxes as asked, one
+// after the other.
 class BoxReader {
   public:
-    BoxReader(int wanted_button, std::function<void(HWND box)> act)
-        : thread_([this, wanted_button, act = std::move(act)] {
-              for (int attempt = 0; attempt < 500; ++attempt) {
+    BoxReader(int wanted_button, std::function<void(HWND box)> act, std::size_t boxes = 1)
+        : thread_([this, wanted_button, boxes, act = std::move(act)] {
+              for (int attempt = 0; attempt < 500 && all_.size() < boxes; ++attempt) {
                   HWND box = FindBox(wanted_button);
-                  if (box != nullptr) {
-                      seen_ = Read(box);
-                      act(box);
-                      return;
+                  if (box == nullptr) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                      continue;
                   }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  all_.push_back(Read(box));
+                  if (!seen_) seen_ = all_.back();
+                  act(box);
+                  // The next box is another one: this one is gone first.
+                  for (int wait = 0; wait < 500 && ::IsWindow(box); ++wait)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  attempt = 0;
               }
           }) {}
     ~BoxReader() {
@@ -71,6 +79,11 @@ class BoxReader {
     const std::optional<BoxSeen>& Seen() {
         if (thread_.joinable()) thread_.join();
         return seen_;
+    }
+    // Every box seen, in turn.
+    const std::vector<BoxSeen>& All() {
+        if (thread_.joinable()) thread_.join();
+        return all_;
     }
 
   private:
@@ -120,6 +133,7 @@ class BoxReader {
     }
 
     std::optional<BoxSeen> seen_;
+    std::vector<BoxSeen> all_;
     std::thread thread_;
 };
 
@@ -212,6 +226,51 @@ TEST_F(Win32QuestionBox, AnErrorBoxRightAfterItShowsADetailOnASecondLineOverTheW
     EXPECT_EQ(question.Seen()->owner, HandleOf(*Form1));
     EXPECT_EQ(error.Seen()->owner, HandleOf(*Form1));
     EXPECT_TRUE(error_boxes.empty());
+}
+
+TEST_F(Win32QuestionBox, TheWindowAsksAboutAnElfInQuestionBoxesOverItAndReturnAnswersYes) {
+    testing::TempDir dir;
+    const testing::Bytes code = testing::Counting(0x200, 3);
+    testing::ElfTestFile elf(false, false);
+    elf.Put(0x100, code);
+    elf.AddSegment(0x100, code.size(), 0x08000000, 0x08000000);
+    elf.AddSection(".text", 0x08000000, 0x100, code.size());
+    testing::WriteFile(dir / "app.elf", elf.Build());
+    testing::Bytes image(0x80000, 0xFF);
+    std::copy(code.begin(), code.end(), image.begin());
+    testing::WriteFile(dir / "image.bin", image);
+    testing::RecordingStatusLine status;
+    RunConversion(
+        testing::MakeJob(direction::kBinToQuelmHex, dir / "image.bin", dir / "image.hex", status));
+
+    vcl::Application->SetQuestionBoxRunner(nullptr);
+    ShowMainWindow();
+    Form1->RadioGroup1->SetItemIndex(direction::kBinToQuelmHex);
+    Form1->Edit1->SetText(dir / "app.elf");
+    Form1->Edit2->SetText(dir / "out.hex");
+    BoxReader reader(IDYES, Press(VK_RETURN), 2);
+    testing::ClickButton(*Form1->Button3);
+    const std::vector<BoxSeen>& seen = reader.All();
+    ASSERT_EQ(seen.size(), 2u);
+    const std::wstring elf_name = vcl::win32::Wide(dir / "app.elf");
+    EXPECT_EQ(seen[0].text.rfind(elf_name + L" is an ELF file, not a binary image.\n\n", 0), 0u)
+        << vcl::win32::Utf8(seen[0].text);
+    EXPECT_TRUE(seen[0].cancel);
+    EXPECT_EQ(seen[1].text.rfind(elf_name + L" lies at 0x08000000 to 0x080001FF. Take 0x08000000 "
+                                            L"as the start of the image?",
+                                 0),
+              0u)
+        << vcl::win32::Utf8(seen[1].text);
+    EXPECT_FALSE(seen[1].cancel);  // Yes or No
+    for (const BoxSeen& box : seen) {
+        EXPECT_EQ(box.title, L"ui_tests");
+        EXPECT_EQ(box.icon, ::LoadIconW(nullptr, IDI_QUESTION));
+        EXPECT_EQ(box.default_button, IDYES);
+        EXPECT_EQ(box.owner, HandleOf(*Form1));
+    }
+    EXPECT_EQ(testing::ReadText(dir / "out.hex"), testing::ReadText(dir / "image.hex"));
+    EXPECT_EQ(Form1->Label3->Caption(), "Готово!");
+    EXPECT_TRUE(question_boxes.empty());
 }
 
 TEST(Win32FileDialogs, GetSeveralPatternsOfAPairSeparatedBySemicolons) {

@@ -355,6 +355,8 @@ TEST_F(Win32MainWindow, ASuspectTextShowsTheWarningBoxWithTheWarningIconAndOk) {
     testing::WriteFile(dir / "in.hex", testing::CrLfLines({":020000040000FA", ":0400000500000000F7",
                                                            ":00000001FF"}));
     vcl::Application->SetWarningBoxRunner(nullptr);
+    // A start address record makes it standard Intel HEX: No reads it as Quelm hex regardless.
+    question_answers = {vcl::TAnswer::kNo};
     Form1->RadioGroup1->SetItemIndex(3);
     Form1->Edit1->SetText(dir / "in.hex");
     Form1->Edit2->SetText(dir / "out.bin");
@@ -362,9 +364,11 @@ TEST_F(Win32MainWindow, ASuspectTextShowsTheWarningBoxWithTheWarningIconAndOk) {
     ASSERT_TRUE(seen.found) << "no warning box appeared";
     const std::wstring in = vcl::win32::Wide(dir / "in.hex");
     EXPECT_EQ(seen.text, in +
-                             L": 1 record of type 05 was read as data (at line 2); binquelm-cli "
-                             L"check " +
-                             in + L" lists them.");
+                             L": 1 record of type 05 was read as data (at line 2).\n\n"
+                             L"It seems to be standard Intel HEX: choose 'hex for Quelm-->bin' "
+                             L"again and answer Yes to read it as Intel HEX.\n\n"
+                             L"binquelm-cli check " +
+                             in + L" lists every place, with its line.");
     EXPECT_EQ(seen.title, L"ui_tests");
     EXPECT_EQ(seen.icon, ::LoadIconW(nullptr, IDI_WARNING));
     EXPECT_TRUE(seen.ok_only);
