@@ -436,6 +436,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeHexadecimal", "output = \"o\"\n[[input]]\nfile = \"i\"\nshift = -0x10\n",
                 4, "Error while parsing hexadecimal integer: expected '0', saw '-'"},
         Refusal{"NotUtf8", "output = \"\xFF\"\n", 1, "Encountered invalid utf-8 sequence"},
+        // What toml++ 3.3.0 cannot read safely, refused before it reads it.
+        Refusal{"LetterOutsideQuotes", "output = \"o\"\n\u00E9 = 1\n", 2,
+                "\"\u00E9\" outside quotes and comments, where TOML takes only ASCII: a key or "
+                "text holding it is written in quotes"},
+        Refusal{
+            "LetterAfterALineEndingBackslash",
+            "output = \"o\"\n[[input]]\nfile = \"\"\"\\\n  \u00A7.bin\"\"\"\n", 4,
+            "\"\u00A7\" after a \"\\\" in a \"\"\"...\"\"\" string, which the TOML reader cannot "
+            "take safely: write the string without the \"\\\""},
+        Refusal{"EarlierFaultBeforeALetterOutsideQuotes", "output = \"o\n\u0416 = 1\n", 1,
+                "Error while parsing string: unescaped control characters other than TAB (U+0009) "
+                "are explicitly prohibited"},
         Refusal{"WindowsPathWithAnEscapeTomlHasNot",
                 "output = \"o\"\n[[input]]\nfile = \"C:\\xilinx\\boot.hex\"\n", 3,
                 "Error while parsing string: escape sequence '\\x' is not supported in TOML "
@@ -492,6 +504,22 @@ TEST(RecipePaths, RelativeOnesAreReadFromTheRecipesFolder) {
     EXPECT_EQ(plan->inputs[0].path, base + "sub/boot.hex");
     EXPECT_EQ(plan->inputs[0].shown_as, "sub/boot.hex");
     EXPECT_EQ(plan->output, base + "out/factory.hex");
+}
+
+// Names beyond ASCII, in quotes, as UTF-8 on every platform; in comments too.
+TEST(RecipePaths, NamesBeyondAsciiAreReadAsWritten) {
+    RecipeFolder folder;
+    const std::string firmware =
+        folder.Write("\u043F\u0440\u043E\u0448\u0438\u0432\u043A\u0430/\u00E9t\u00E9.bin");
+    const auto plan = folder.Read(
+        "# \u0421\u0431\u043E\u0440\u043A\u0430 \u00A7 1\noutput = \"\u00E9.hex\"\n[[input]]\n"
+        "file = '\u043F\u0440\u043E\u0448\u0438\u0432\u043A\u0430/\u00E9t\u00E9.bin'  # \u00E9\nat "
+        "= 0\n");
+    ASSERT_TRUE(plan) << plan.error().line << ": " << plan.error().text;
+    EXPECT_EQ(plan->inputs[0].path,
+              PathText(folder.dir.path()) + kSeparator +
+                  "\u043F\u0440\u043E\u0448\u0438\u0432\u043A\u0430/\u00E9t\u00E9.bin");
+    EXPECT_EQ(plan->output, PathText(folder.dir.path()) + kSeparator + "\u00E9.hex");
 }
 
 // The folder as the caller gives it: with its separator or without, or none at all.

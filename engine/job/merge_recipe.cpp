@@ -304,7 +304,7 @@ class RecipeReader {
 
 Expected<MergePlan, RecipeError> ParseRecipe(std::string_view text, const std::string& folder,
                                              const InputFileProblem& problem) {
-    const toml::parse_result parsed = toml::parse(text);
+    const toml::parse_result parsed = ParseTomlSafely(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
         std::string description(error.description());

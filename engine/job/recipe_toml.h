@@ -10,3 +10,13 @@
 #define TOML_ENABLE_FORMATTERS 0
 #define TOML_ENABLE_WINDOWS_COMPAT 0
 #include <toml++/toml.h>
+
+#include <string_view>
+
+namespace binquelm {
+
+// toml::parse, but for what toml++ 3.3.0 cannot read safely, which is refused first with a
+// parse_error of its own (recipe_toml_guard.cpp says what and why).
+toml::parse_result ParseTomlSafely(std::string_view text);
+
+}  // namespace binquelm
