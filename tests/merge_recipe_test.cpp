@@ -214,6 +214,22 @@ at = 0x08001004
                   "segment ff 0 line ff 1 srec 2/32\n");
 }
 
+// TOML's other ways of writing the same tables give the same plan.
+TEST(RecipeKeys, InlineTablesAndDottedKeysAreTheSameAsHeaders) {
+    const auto headers = Parse(
+        "output = \"o\"\n[[input]]\nfile = \"a.hex\"\nshift = \"+0x10\"\n"
+        "[[input]]\nfile = \"b.bin\"\nat = 0x100\n[fill]\nbyte = 0\n"
+        "[[crc]]\nalgorithm = \"CRC-32\"\nrange = \"0x100+4\"\nat = 0x104\n");
+    const auto inline_tables = Parse(
+        "output = \"o\"\ninput = [{ file = \"a.hex\", shift = 16 }, { file = \"b.bin\", at = 256 "
+        "}]\n"
+        "fill.byte = 0\ncrc = [{ algorithm = \"CRC-32\", range = \"0x100+4\", at = 0x104 }]\n");
+    ASSERT_TRUE(headers) << headers.error().text;
+    ASSERT_TRUE(inline_tables) << inline_tables.error().text;
+    EXPECT_EQ(PlanText(*inline_tables), PlanText(*headers));
+    EXPECT_EQ(headers->inputs[0].shift, 16);
+}
+
 TEST(RecipeKeys, EachWordGivesItsValue) {
     const auto form = [](std::string_view word) {
         const auto plan =

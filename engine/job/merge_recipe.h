@@ -44,8 +44,12 @@ namespace binquelm {
 //   order = "le"                           le | be (default le)
 //
 // Numbers are TOML integers; ranges are strings, START..END (END not included) or START+LENGTH,
-// as on the command line. Relative paths are read from the recipe's folder. Added to the
-// command line's words: a shift written as a string, and [fill] without its byte.
+// as on the command line. Relative paths are read from the recipe's folder; a Windows path is
+// best written in single quotes ('C:\fw\boot.hex'), where a backslash begins no escape, and a
+// name holding a control character (what "C:\fw\boot.hex" in double quotes gives) is refused.
+// Beyond the keys of the first recipes (base, to, output, overlap, input's file and at, fill,
+// crc) come the command line's other options under plain names; added to what the command line
+// says: a shift written as a string, and [fill] without its byte.
 
 // What is wrong with a recipe, and the line it is on; line 0 is the recipe as a whole. The text
 // names the key and what is wrong, not the recipe: the caller names that.
