@@ -452,15 +452,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeHexadecimal", "output = \"o\"\n[[input]]\nfile = \"i\"\nshift = -0x10\n",
                 4, "Error while parsing hexadecimal integer: expected '0', saw '-'"},
         Refusal{"NotUtf8", "output = \"\xFF\"\n", 1, "Encountered invalid utf-8 sequence"},
-        // What toml++ 3.3.0 cannot read safely, refused before it reads it.
+        // Where TOML takes no character beyond ASCII, which toml++ 3.3.0 cannot be given.
         Refusal{"LetterOutsideQuotes", "output = \"o\"\n\u00E9 = 1\n", 2,
                 "\"\u00E9\" outside quotes and comments, where TOML takes only ASCII: a key or "
                 "text holding it is written in quotes"},
-        Refusal{
-            "LetterAfterALineEndingBackslash",
-            "output = \"o\"\n[[input]]\nfile = \"\"\"\\\n  \u00A7.bin\"\"\"\n", 4,
-            "\"\u00A7\" after a \"\\\" in a \"\"\"...\"\"\" string, which the TOML reader cannot "
-            "take safely: write the string without the \"\\\""},
+        Refusal{"LetterAfterABackslash", "output = \"o\"\n[[input]]\nfile = \"a\\\u00E9.bin\"\n", 3,
+                "Error while parsing string: unknown escape sequence '\\\u00E9'; " + kHint},
+        Refusal{"UnknownKeyBeyondAscii", "output = \"o\"\n'\u0444\u0430\u0439\u043B' = 1\n", 2,
+                "unknown key \"\u0444\u0430\u0439\u043B\"; a recipe takes " + kTopKeyList},
         Refusal{"EarlierFaultBeforeALetterOutsideQuotes", "output = \"o\n\u0416 = 1\n", 1,
                 "Error while parsing string: unescaped control characters other than TAB (U+0009) "
                 "are explicitly prohibited"},
@@ -536,6 +535,35 @@ TEST(RecipePaths, NamesBeyondAsciiAreReadAsWritten) {
               PathText(folder.dir.path()) + kSeparator +
                   "\u043F\u0440\u043E\u0448\u0438\u0432\u043A\u0430/\u00E9t\u00E9.bin");
     EXPECT_EQ(plan->output, PathText(folder.dir.path()) + kSeparator + "\u00E9.hex");
+}
+
+// Every kind of TOML string keeps what it holds beyond ASCII, though toml++ is given only ASCII.
+TEST(RecipePaths, EveryKindOfStringKeepsWhatItHolds) {
+    const auto plan = Parse(R"(output = "o"  # Сборка §
+[[input]]
+file = "é\"1\"\u00E9.bin"
+[[input]]
+file = 'C:\прошивка\é "x".bin'
+[[input]]
+file = """\
+   §.bin"""
+[[input]]
+file = '''
+ж"q"\x.bin'''
+[[input]]
+file = '''é'''''
+[[input]]
+file = """é"""""
+[[input]]
+file = "😀.bin"
+)");
+    ASSERT_TRUE(plan) << plan.error().line << ": " << plan.error().text;
+    std::vector<std::string> written;
+    for (const MergeInput& input : plan->inputs)
+        written.push_back(input.shown_as);
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"é\"1\"é.bin", "C:\\прошивка\\é \"x\".bin", "§.bin",
+                                        "ж\"q\"\\x.bin", "é''", "é\"\"", "😀.bin"}));
 }
 
 // The folder as the caller gives it: with its separator or without, or none at all.
