@@ -15,8 +15,9 @@
 
 namespace binquelm {
 
-// toml::parse, but for what toml++ 3.3.0 cannot read safely, which is refused first with a
-// parse_error of its own (recipe_toml_guard.cpp says what and why).
+// toml::parse, given the text in ASCII only, which toml++ 3.3.0 reads safely; a character beyond
+// ASCII where TOML takes none is refused with a parse_error of its own, unless toml++ finds a
+// fault on an earlier line (recipe_toml_guard.cpp says why and how).
 toml::parse_result ParseTomlSafely(std::string_view text);
 
 }  // namespace binquelm

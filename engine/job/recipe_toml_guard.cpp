@@ -1,7 +1,7 @@
 // toml++ 3.3.0 (Debian 12's) asks whether a character beyond ASCII is whitespace through a table
 // that, for U+00A1 to U+0499 ("é", Cyrillic letters, "§") and two other blocks, runs into
-// __builtin_unreachable(): undefined behaviour (toml++ issues 190 and 295, mended after 3.4). It
-// asks it of characters outside strings and comments, after a backslash in a """...""" string,
+// __builtin_unreachable(): undefined behaviour (toml++ issues 190 and 295, mended upstream since).
+// It asks it of characters outside strings and comments, after a backslash in a """...""" string,
 // and of every character of a value it cannot read while it gathers the value for its message,
 // quotes and all ("1*'é").
 //
@@ -12,6 +12,7 @@
 // unless toml++ stops at a fault on an earlier line. No line break is added or taken away, so
 // every line toml++ names is the recipe's.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
