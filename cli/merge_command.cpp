@@ -13,6 +13,7 @@
 #include "console.h"
 #include "failure_messages.h"
 #include "job/merge.h"
+#include "job/merge_recipe.h"
 #include "job/merge_words.h"
 #include "kinds/input_kind.h"
 #include "to_support.h"
@@ -71,7 +72,16 @@ std::optional<T> Take(const Word<T>& word, const std::string& option, const std:
 // The plan: the recipe's, if any, with what the command line says over it.
 std::optional<MergePlan> Plan(const Options& options) {
     MergePlan plan;
-    // RECIPE
+    if (!options.recipe.empty()) {
+        const auto read = ReadRecipe(options.recipe);
+        if (!read) {
+            PrintError("binquelm-cli: " + options.recipe +
+                       (read.error().line == 0 ? "" : ":" + std::to_string(read.error().line)) +
+                       ": " + read.error().text);
+            return std::nullopt;
+        }
+        plan = *read;
+    }
     if (!options.words.empty()) {
         plan.output = options.words.back();
         if (options.words.size() > 1) plan.inputs.clear();
@@ -166,6 +176,10 @@ int RunMerge(std::vector<std::string>& arguments) {
     Options options;
     app.add_option("INPUT... OUTPUT", options.words,
                    "The inputs, in order, and the file to write (- for standard output)");
+    app.add_option("--recipe", options.recipe,
+                   "A TOML file naming all of it (README: Building the flash image); the options "
+                   "given beside it override it, and INPUT... OUTPUT replace its inputs and "
+                   "output");
     app.add_option("--base", options.base, "The address of the image's offset 0 (0 if not given)");
     app.add_option("--to", options.to, "The output form: quelm (the default), bin, dump or srec");
     app.add_option("--overlap", options.overlap,

@@ -15,6 +15,13 @@ file(CREATE_LINK /usr/include/boost ${boost_include}/boost SYMBOLIC)
 add_library(Boost::headers INTERFACE IMPORTED)
 target_include_directories(Boost::headers SYSTEM INTERFACE ${boost_include})
 
+# toml++'s headers (merge recipes) the same way: only the toml++ folder.
+set(tomlplusplus_include ${CMAKE_BINARY_DIR}/third-party/tomlplusplus-include)
+file(MAKE_DIRECTORY ${tomlplusplus_include})
+file(CREATE_LINK /usr/include/toml++ ${tomlplusplus_include}/toml++ SYMBOLIC)
+add_library(tomlplusplus::headers INTERFACE IMPORTED)
+target_include_directories(tomlplusplus::headers SYSTEM INTERFACE ${tomlplusplus_include})
+
 # GoogleTest built from Debian's googletest sources.
 if(BINQUELM_BUILD_TESTS)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

@@ -261,5 +261,67 @@ TEST(CliMerge, RefusesWhatCannotBeMadeAsAsked) {
     EXPECT_NE(result.out.find("start address: 0x08000101 (" + boot + ")"), std::string::npos);
 }
 
+// The same job as a recipe, with paths relative to its folder, and as options: the same bytes.
+// Options given beside the recipe override it; its faults name its line.
+TEST(CliMerge, ARecipeAndTheOptionsMakeTheSameImage) {
+    TempDir dir;
+    const Parts parts(dir);
+    const std::string recipe =
+        "base = 0x08000000\n"
+        "to = \"quelm\"\n"
+        "output = \"recipe.hex\"\n"
+        "overlap = \"error\"\n"
+        "[[input]]\n"
+        "file = \"boot.hex\"\n"
+        "[[input]]\n"
+        "file = \"app.hex\"\n"
+        "[[input]]\n"
+        "file = \"config.bin\"\n"
+        "at = 0x0801F000\n"
+        "[fill]\n"
+        "byte = 0xFF\n"
+        "range = \"0x08000000..0x08020000\"\n"
+        "[[crc]]\n"
+        "algorithm = \"CRC-32/ISO-HDLC\"\n"
+        "range = \"0x08000000..0x0801FFFC\"\n"
+        "at = 0x0801FFFC\n"
+        "order = \"le\"\n";
+    testing::WriteFile(dir / "factory.toml", recipe);
+    auto result = RunCli(dir, {"merge", "--recipe", dir / "factory.toml"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    result =
+        RunCli(dir, {"merge", "--base", "0x08000000", "--fill", "0xFF:0x08000000..0x08020000",
+                     "--crc", "CRC-32/ISO-HDLC:0x08000000..0x0801FFFC@0x0801FFFC", dir / "boot.hex",
+                     dir / "app.hex", dir / "config.bin@0x0801F000", dir / "options.hex"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(testing::ReadBytes(dir / "recipe.hex"), testing::ReadBytes(dir / "options.hex"));
+    // An option beside the recipe wins over it.
+    result = RunCli(dir, {"merge", "--recipe", dir / "factory.toml", "--to", "bin", dir / "o.bin"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(testing::ReadBytes(dir / "o.bin").size(), 0x20000u);
+
+    const struct {
+        const char* name;
+        std::string replace, by;
+        std::string says;
+    } faults[] = {
+        {"an unknown key", "overlap = \"error\"", "overlaps = \"error\"",
+         "factory-bad.toml:4: unknown key \"overlaps\""},
+        {"a wrong type", "base = 0x08000000", "base = \"0x08000000\"",
+         "factory-bad.toml:1: base is a string; it must be an integer: 0x08000000"},
+        {"a missing file", "file = \"app.hex\"", "file = \"app2.hex\"",
+         "factory-bad.toml:8: input.file \"app2.hex\": no such file"},
+    };
+    for (const auto& fault : faults) {
+        std::string bad = recipe;
+        bad.replace(bad.find(fault.replace), fault.replace.size(), fault.by);
+        testing::WriteFile(dir / "factory-bad.toml", bad);
+        result = RunCli(dir, {"merge", "--recipe", dir / "factory-bad.toml"});
+        EXPECT_EQ(result.exit_code, 2) << fault.name;
+        EXPECT_NE(result.err.find(fault.says), std::string::npos)
+            << fault.name << ": " << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace binquelm

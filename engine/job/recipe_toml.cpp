@@ -1,0 +1,3 @@
+// toml++'s parser and tables, compiled here once for the whole engine.
+#define TOML_IMPLEMENTATION
+#include "job/recipe_toml.h"
