@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "command_support.h"
 #include "commands.h"
 #include "findings/finding_texts.h"
@@ -109,7 +109,7 @@ std::string Description(const Side& side) {
     const ToolchainLoad& load = *side.image.load;
     if (load.ranges.empty()) return "(" + kind + ", no data)";
     return "(" + kind + ", " + std::to_string(load.data_bytes) + " data bytes at " +
-           RangeText(ByteRange{load.ranges.front().first, load.ranges.back().last}) + ")";
+           AddressRangeText(load.ranges.front().first, load.ranges.back().last) + ")";
 }
 
 // What a check of the side found, in one line as info gives it; none when nothing.
@@ -253,7 +253,8 @@ int RunCompare(std::vector<std::string>& arguments) {
         if (!extent || extent->last < kMemoryImageSize) continue;  // fits at offset 0
         const auto fits = FittingBase(*extent);
         PrintError("binquelm-cli: " + std::string(kSides[i]) + ", " + side.name + ": data at " +
-                   RangeText(*extent) + ", while " + kSides[1 - i] + " is read from offset 0: " +
+                   AddressRangeText(extent->first, extent->last) + ", while " + kSides[1 - i] +
+                   " is read from offset 0: " +
                    (fits ? "--base " + AddressText(*fits) + " places " + kSides[1 - i] + " there"
                          : "its data span more than the 2 MiB image, so no --base fits"));
         return kExitUsage;

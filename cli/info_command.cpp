@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "checksum/catalogue.h"
 #include "command_support.h"
 #include "commands.h"
@@ -22,14 +23,11 @@ namespace {
 
 // At least digits digits, and eight for an address past 24 bits.
 std::string Hex(std::uint64_t value, int digits) {
-    if (value > 0xFFFFFF && digits < 8) digits = 8;
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
+    return HexText(value, value > 0xFFFFFF && digits < 8 ? 8 : digits);
 }
 
 std::string Crc(std::uint32_t crc) {
-    return Hex(crc, 8);
+    return HexText(crc, 8);
 }
 
 // A checksum asked for with --crc ALGORITHM[:RANGE]: the algorithm and the range (none: the

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <map>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "command_support.h"
 #include "console.h"
 #include "findings/fault_listing.h"
@@ -100,10 +100,6 @@ std::optional<ByteRange> RangeFromOption(const std::string& text, std::string_vi
     if (!by_end && *second == 0) return refuse("LENGTH is 0");
     if (!by_end && *second - 1 > UINT64_MAX - *start) return refuse("the range runs past 2^64");
     return ByteRange{*start, by_end ? *second - 1 : *start + (*second - 1)};
-}
-
-std::string RangeText(const ByteRange& range) {
-    return AddressText(range.first) + " to " + AddressText(range.last);
 }
 
 std::optional<std::uint64_t> SizeFromOption(const std::string& text) {

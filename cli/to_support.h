@@ -40,10 +40,6 @@ void PrintLoadFaults(const std::string& name, const std::vector<LoadFault>& faul
 std::optional<ByteRange> RangeFromOption(const std::string& text, std::string_view option,
                                          std::string_view help_command);
 
-// "0x08000000 to 0x0801FFFF": both ends included, so that nobody has to remember which end
-// an option leaves out.
-std::string RangeText(const ByteRange& range);
-
 // The length --size gives: a number of bytes, hex with 0x or decimal, or with K or M after it
 // (KiB, MiB); none once the usage error is printed.
 std::optional<std::uint64_t> SizeFromOption(const std::string& text);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "checksum/catalogue.h"
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "test_support.h"
 
 namespace binquelm {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "load_test_support.h"
 
 namespace binquelm {

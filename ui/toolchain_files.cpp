@@ -4,7 +4,7 @@
 
 #include "findings/fault_listing.h"
 #include "report/flash_image.h"
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "io/native_file.h"
 #include "kinds/input_kind.h"
 #include "job/input_read.h"

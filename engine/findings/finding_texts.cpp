@@ -5,18 +5,13 @@
 
 namespace binquelm {
 
-std::string RangeText(std::int64_t first, std::int64_t last) {
-    if (first == last) return OffsetText(first);
-    return OffsetText(first) + " to " + OffsetText(last);
-}
-
 std::string OverlapText(const StoredBytes::Overlap& overlap) {
     const auto span = static_cast<std::uint64_t>(overlap.last - overlap.first + 1);
     if (span == overlap.count)
-        return "overwrites " + RangeText(overlap.first, overlap.last) +
+        return "overwrites " + OffsetRangeText(overlap.first, overlap.last) +
                ", stored by an earlier line";
     return "overwrites " + std::to_string(overlap.count) + " bytes from " +
-           RangeText(overlap.first, overlap.last) + ", stored by earlier lines";
+           OffsetRangeText(overlap.first, overlap.last) + ", stored by earlier lines";
 }
 
 std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes) {
@@ -27,10 +22,6 @@ std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes
         text += ByteText(bytes[i]);
     }
     return text;
-}
-
-std::string ByteText(std::uint32_t value) {
-    return {HexDigits[(value >> 4) & 0xF], HexDigits[value & 0xF]};
 }
 
 std::string CountText(std::uint64_t count, const char* one, const char* many) {

@@ -4,14 +4,12 @@
 #include <span>
 #include <string>
 
+#include "base/hex_text.h"
 #include "image/stored_bytes.h"
 
 namespace binquelm {
 
 // Small pieces of the texts checks write.
-
-// "0x10 to 0x1F", or "0x10" for a single byte.
-std::string RangeText(std::int64_t first, std::int64_t last);
 
 // "overwrites 0x10 to 0x1F, stored by an earlier line", or, where the bytes overwritten are not
 // one run, how many there are from the first to the last: "overwrites 12 bytes from 0x330 to
@@ -20,9 +18,6 @@ std::string OverlapText(const StoredBytes::Overlap& overlap);
 
 // "41 42 43", at most max_bytes of them and then "...".
 std::string BytesText(std::span<const std::uint8_t> bytes, std::size_t max_bytes = 16);
-
-// Two upper-case digits: "0A".
-std::string ByteText(std::uint32_t value);
 
 // "1 byte", "16 bytes".
 std::string CountText(std::uint64_t count, const char* one, const char* many);

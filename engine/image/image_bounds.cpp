@@ -14,22 +14,6 @@ constexpr const char* kLeftEmpty = "; the output was left empty";
 
 }  // namespace
 
-std::string OffsetText(std::int64_t value) {
-    const std::uint64_t magnitude =
-        value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
-    char digits[17];
-    int used = 0;
-    std::uint64_t rest = magnitude;
-    do {
-        digits[used++] = HexDigits[rest % 16];
-        rest /= 16;
-    } while (rest > 0);
-    std::string text = value < 0 ? "-0x" : "0x";
-    while (used > 0)
-        text += digits[--used];
-    return text;
-}
-
 DataOutsideImage::DataOutsideImage(std::uint64_t line, std::string reason)
     : ConversionError("Line " + std::to_string(line) + " " + reason + kLeftEmpty),
       line_(line),

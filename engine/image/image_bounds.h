@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/hex_text.h"
 #include "image/memory_image.h"
 #include "io/io_error.h"
 
@@ -27,9 +28,6 @@ class DataOutsideImage : public ConversionError {
     std::uint64_t line_;
     std::string reason_;
 };
-
-// An offset in the image as few digits show it: "0x1F0000", or "-0x10" for one below the image.
-std::string OffsetText(std::int64_t value);
 
 // Throws DataOutsideImage naming the input line and the addresses first to last it puts data at.
 [[noreturn]] void RefuseDataOutsideImage(std::uint64_t line, std::int64_t first, std::int64_t last);

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "checksum/catalogue.h"
 #include "findings/finding_texts.h"
 #include "formats/load/outside_image.h"
@@ -19,11 +19,6 @@
 namespace binquelm {
 
 namespace {
-
-std::string RangeText(const ByteRange& range) {
-    return range.first == range.last ? AddressText(range.first)
-                                     : AddressText(range.first) + " to " + AddressText(range.last);
-}
 
 std::string Bytes(std::uint64_t count) {
     return CountText(count, "byte", "bytes");
@@ -121,8 +116,9 @@ void Lay(const MergePlan& plan, const std::vector<MergeSource>& sources, MergeRe
                 if (refused) {
                     throw MergeRefused(
                         Who(sources, owned.input, met) + " and " + Who(sources, i, met) +
-                        " both store " + RangeText(met) + " (" + Bytes(met.last - met.first + 1) +
-                        ", " + std::to_string(differing) + " of them different; --overlap " +
+                        " both store " + AddressRangeText(met.first, met.last) + " (" +
+                        Bytes(met.last - met.first + 1) + ", " + std::to_string(differing) +
+                        " of them different; --overlap " +
                         (plan.overlap == OverlapPolicy::kError ? "same, later or earlier"
                                                                : "later or earlier") +
                         " decides)");
@@ -201,7 +197,7 @@ void Fill(const MergePlan& plan, MergeResult& result, Owners& owners) {
             "hold none: give the range");
     }
     if (range.first < plan.base || range.last - plan.base >= kMemoryImageSize) {
-        throw MergeRefused("the fill range " + RangeText(range) +
+        throw MergeRefused("the fill range " + AddressRangeText(range.first, range.last) +
                            " lies outside the 2 MiB image from " + AddressText(plan.base));
     }
     std::uint64_t at = range.first;
@@ -221,14 +217,6 @@ void Fill(const MergePlan& plan, MergeResult& result, Owners& owners) {
         fill_gap(at, range.last);
 }
 
-std::string HexValue(std::uint64_t value, std::size_t bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "0x";
-    for (std::size_t i = 2 * bytes; i-- > 0;)
-        text += kDigits[(value >> (4 * i)) & 0xF];
-    return text;
-}
-
 void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sources,
                     MergeResult& result, Owners& owners) {
     for (const MergeChecksum& spec : plan.checksums) {
@@ -239,16 +227,18 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
         if (const auto unit = algorithm.unit();
             unit && (spec.range.last - spec.range.first + 1) % *unit != 0) {
             throw MergeRefused(spec.shown_as + ": " + std::string(algorithm.name()) +
-                               " takes whole " + std::to_string(*unit) +
-                               "-byte words: " + RangeText(spec.range) + " holds " +
+                               " takes whole " + std::to_string(*unit) + "-byte words: " +
+                               AddressRangeText(spec.range.first, spec.range.last) + " holds " +
                                Bytes(spec.range.last - spec.range.first + 1));
         }
         if (place.first <= spec.range.last && place.last >= spec.range.first) {
-            throw MergeRefused(spec.shown_as + ": its own bytes at " + RangeText(place) +
-                               " lie inside the range it covers, " + RangeText(spec.range));
+            throw MergeRefused(spec.shown_as + ": its own bytes at " +
+                               AddressRangeText(place.first, place.last) +
+                               " lie inside the range it covers, " +
+                               AddressRangeText(spec.range.first, spec.range.last));
         }
         if (place.first < plan.base || place.last - plan.base >= kMemoryImageSize) {
-            throw MergeRefused(spec.shown_as + ": " + RangeText(place) +
+            throw MergeRefused(spec.shown_as + ": " + AddressRangeText(place.first, place.last) +
                                " lies outside the 2 MiB image from " + AddressText(plan.base));
         }
         // Every byte of the range is some input's, the fill's or an earlier checksum's.
@@ -272,7 +262,8 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
             for (std::uint64_t a = met.first;; ++a) {
                 if (result.image.At(a) != 0xFF ||
                     owned.source == MergeMapEntry::Source::kChecksum) {
-                    throw MergeRefused(spec.shown_as + ": " + RangeText(place) +
+                    throw MergeRefused(spec.shown_as + ": " +
+                                       AddressRangeText(place.first, place.last) +
                                        ", where it goes, holds " +
                                        (owned.source == MergeMapEntry::Source::kChecksum
                                             ? "an earlier checksum"
@@ -296,8 +287,9 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
         result.image.Write(spec.at, checksum::ValueBytes(algorithm, value, spec.big_endian));
         owners.Assign(place, {0, MergeMapEntry::Source::kChecksum, 0,
                               std::string(algorithm.name()) + " = " +
-                                  HexValue(value, algorithm.value_bytes()) + " of " +
-                                  RangeText(spec.range) + (spec.big_endian ? ", big-endian" : "")});
+                                  HexText(value, static_cast<int>(2 * algorithm.value_bytes())) +
+                                  " of " + AddressRangeText(spec.range.first, spec.range.last) +
+                                  (spec.big_endian ? ", big-endian" : "")});
     }
 }
 
@@ -342,7 +334,7 @@ MergeResult Merge(const MergePlan& plan) {
 std::vector<std::string> MergeMapLines(const MergePlan& plan, const MergeResult& result) {
     std::vector<std::string> lines;
     for (const MergeMapEntry& entry : result.map) {
-        std::string line = "  " + RangeText(entry.range) + "  ";
+        std::string line = "  " + AddressRangeText(entry.range.first, entry.range.last) + "  ";
         switch (entry.source) {
             case MergeMapEntry::Source::kInput:
                 line += plan.inputs[entry.input].shown_as.empty()
@@ -351,7 +343,7 @@ std::vector<std::string> MergeMapLines(const MergePlan& plan, const MergeResult&
                 if (!entry.detail.empty()) line += ", " + entry.detail;
                 break;
             case MergeMapEntry::Source::kFill:
-                line += "fill " + HexValue(plan.fill->byte, 1);
+                line += "fill " + HexText(plan.fill->byte, 2);
                 break;
             case MergeMapEntry::Source::kChecksum:
                 line += entry.detail;
@@ -364,8 +356,8 @@ std::vector<std::string> MergeMapLines(const MergePlan& plan, const MergeResult&
                                                    : plan.inputs[input].shown_as;
     };
     for (const MergeOverlap& overlap : result.overlaps) {
-        lines.push_back("overlap " + RangeText(overlap.range) + " (" +
-                        Bytes(overlap.range.last - overlap.range.first + 1) + ", " +
+        lines.push_back("overlap " + AddressRangeText(overlap.range.first, overlap.range.last) +
+                        " (" + Bytes(overlap.range.last - overlap.range.first + 1) + ", " +
                         std::to_string(overlap.differing) +
                         " of them different): " + name(overlap.kept) + " kept over " +
                         name(overlap.dropped) + " (--overlap " + PolicyWord(plan.overlap) + ")");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 #include "job/input_read.h"

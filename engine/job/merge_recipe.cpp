@@ -3,13 +3,13 @@
 #include <array>
 #include <limits>
 
+#include "base/hex_text.h"
 #include "checksum/catalogue.h"
-#include "base/address_text.h"
 #include "io/io_error.h"
 #include "io/native_file.h"
-#include "kinds/input_kind.h"
 #include "job/recipe_paths.h"
 #include "job/recipe_values.h"
+#include "kinds/input_kind.h"
 
 namespace binquelm {
 

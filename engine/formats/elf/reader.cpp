@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "formats/elf/layout.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
@@ -21,15 +21,6 @@ using namespace elf;
 struct Refusal {
     std::string text;
 };
-
-std::string Hex(std::uint64_t value) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + digits;
-}
 
 // A section known by its number only: "#3".
 std::string Numbered(std::uint64_t index) {
@@ -74,12 +65,12 @@ class ElfReader {
     void ReadBytes(std::uint64_t offset, std::uint8_t* data, std::size_t size,
                    const std::string& what) {
         if (offset > size_ || size > size_ - offset) {
-            throw Refusal{what + " at " + Hex(offset) + " (" + std::to_string(size) +
+            throw Refusal{what + " at " + HexText(offset, 1) + " (" + std::to_string(size) +
                           " bytes) runs past the end of the file (" + std::to_string(size_) +
                           " bytes)"};
         }
         if (file_.ReadAt(offset, data, size) != size) {
-            throw Refusal{"the file ended at a read of " + what + " at " + Hex(offset)};
+            throw Refusal{"the file ended at a read of " + what + " at " + HexText(offset, 1)};
         }
     }
 
@@ -150,7 +141,7 @@ class ElfReader {
                           "; an entry needs " + std::to_string(needed) + " bytes"};
         }
         if (offset > size_ || count > (size_ - offset) / entry_size) {
-            throw Refusal{std::string(offset_field.name) + " " + Hex(offset) + " with " +
+            throw Refusal{std::string(offset_field.name) + " " + HexText(offset, 1) + " with " +
                           count_field.name + " " + std::to_string(count) + " entries of " +
                           std::to_string(entry_size) + " bytes runs past the end of the file (" +
                           std::to_string(size_) + " bytes)"};
@@ -178,8 +169,8 @@ class ElfReader {
             if (type == kInterpreterSegment || type == kDynamicSegment) ForAnOperatingSystem();
             if (type != kLoadSegment) continue;
             if (segment.offset > size_ || segment.filesz > size_ - segment.offset) {
-                Fault(what + ": p_offset " + Hex(segment.offset) + " + p_filesz " +
-                      Hex(segment.filesz) + " runs past the end of the file (" +
+                Fault(what + ": p_offset " + HexText(segment.offset, 1) + " + p_filesz " +
+                      HexText(segment.filesz, 1) + " runs past the end of the file (" +
                       std::to_string(size_) + " bytes)");
                 continue;
             }
@@ -246,8 +237,9 @@ class ElfReader {
         names_size_ = Value(entry.data(), l.sh_size);
         if (names_offset_ > size_ || names_size_ > size_ - names_offset_) {
             throw Refusal{"the section names (section " + std::to_string(names_index) +
-                          "): sh_offset " + Hex(names_offset_) + " + sh_size " + Hex(names_size_) +
-                          " runs past the end of the file (" + std::to_string(size_) + " bytes)"};
+                          "): sh_offset " + HexText(names_offset_, 1) + " + sh_size " +
+                          HexText(names_size_, 1) + " runs past the end of the file (" +
+                          std::to_string(size_) + " bytes)"};
         }
         for (std::uint64_t i = 0; i < count; ++i) {
             ReadBytes(offset + i * entry_size, entry.data(), l.section_header_size,
@@ -261,8 +253,8 @@ class ElfReader {
             const std::string name = SectionName(i, Value(entry.data(), l.sh_name));
             const std::uint64_t at = Value(entry.data(), l.sh_offset);
             if (at > size_ || section_size > size_ - at) {
-                Fault("section " + name + ": sh_offset " + Hex(at) + " + sh_size " +
-                      Hex(section_size) + " runs past the end of the file (" +
+                Fault("section " + name + ": sh_offset " + HexText(at, 1) + " + sh_size " +
+                      HexText(section_size, 1) + " runs past the end of the file (" +
                       std::to_string(size_) + " bytes)");
                 continue;
             }
@@ -285,7 +277,7 @@ class ElfReader {
     std::string SectionName(std::uint64_t index, std::uint64_t name_at) {
         std::string name;
         if (name_at >= names_size_) {
-            Fault("section header " + std::to_string(index) + ": sh_name " + Hex(name_at) +
+            Fault("section header " + std::to_string(index) + ": sh_name " + HexText(name_at, 1) +
                   " lies outside the section names (" + std::to_string(names_size_) + " bytes)");
             return Numbered(index);
         }

@@ -119,10 +119,10 @@ void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
             const bool all_zero =
                 std::all_of(added.begin(), added.end(), [](std::uint8_t b) { return b == 0; });
             const std::int64_t first = std::int64_t{address} + column.held;
-            std::string text = "holds " +
-                               CountText(static_cast<std::uint64_t>(column.held), "byte", "bytes") +
-                               "; the read adds " + std::to_string(added.size()) + " more at " +
-                               RangeText(first, std::int64_t{address} + kLineBytes - 1) + ": ";
+            std::string text =
+                "holds " + CountText(static_cast<std::uint64_t>(column.held), "byte", "bytes") +
+                "; the read adds " + std::to_string(added.size()) + " more at " +
+                OffsetRangeText(first, std::int64_t{address} + kLineBytes - 1) + ": ";
             if (all_zero) return text + "00 each";
             return text + BytesText(added) + " (from what follows its bytes, then 00)";
         });

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 
 namespace binquelm {
 

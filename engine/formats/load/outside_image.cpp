@@ -1,6 +1,6 @@
 #include "formats/load/outside_image.h"
 
-#include "base/address_text.h"
+#include "base/hex_text.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 
@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t kListedRanges = 8;
 constexpr std::uint64_t kBoundary = 0x10000;
-
-std::string RangeText(const LoadedRange& range) {
-    return AddressText(range.first) + " to " + AddressText(range.last);
-}
 
 }  // namespace
 
@@ -28,14 +24,16 @@ std::string OutsideImageText(const LoadReport& report) {
     if (report.ranges.empty()) return "no data lies inside the 2 MiB image";
     const LoadedRange all{report.ranges.front().first, report.ranges.back().last};
     if (const auto base = FittingBase(all)) {
-        return "data at " + RangeText(all) + " lies outside the 2 MiB image; --base " +
-               AddressText(*base) + " fits it, placing " + AddressText(all.first) + " at offset " +
+        return "data at " + AddressRangeText(all.first, all.last) +
+               " lies outside the 2 MiB image; --base " + AddressText(*base) +
+               " fits it, placing " + AddressText(all.first) + " at offset " +
                OffsetText(static_cast<std::int64_t>(all.first - *base));
     }
-    std::string text = "data at " + RangeText(all) +
+    std::string text = "data at " + AddressRangeText(all.first, all.last) +
                        " spans more than the 2 MiB image, so no --base fits; the ranges: ";
     for (std::size_t i = 0; i < report.ranges.size() && i < kListedRanges; ++i)
-        text += (i == 0 ? "" : ", ") + RangeText(report.ranges[i]);
+        text += (i == 0 ? "" : ", ") + AddressText(report.ranges[i].first) + " to " +
+                AddressText(report.ranges[i].last);
     if (report.ranges.size() > kListedRanges)
         text += " and " + std::to_string(report.ranges.size() - kListedRanges) + " more";
     return text;

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "base/address_text.h"
 #include "base/hex_codec.h"
+#include "base/hex_text.h"
 #include "base/swar.h"
 #include "io/line_sink.h"
 

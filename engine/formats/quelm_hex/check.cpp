@@ -144,7 +144,7 @@ std::string Printable(char c) {
 std::string WhereStored(std::int32_t count, std::int64_t address) {
     if (count <= 0) return "it stores nothing";
     return CountText(static_cast<std::uint64_t>(count), "byte", "bytes") + " stored at " +
-           RangeText(address, address + count - 1);
+           OffsetRangeText(address, address + count - 1);
 }
 
 // What a record of another type means, and what the read does with it instead.

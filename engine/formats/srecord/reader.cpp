@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/address_text.h"
 #include "base/hex_codec.h"
+#include "base/hex_text.h"
 #include "formats/load/image_loader.h"
 #include "formats/load/readers.h"
 #include "formats/load/record_file_end.h"

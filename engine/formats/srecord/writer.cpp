@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/address_text.h"
 #include "base/hex_codec.h"
 #include "base/hex_simd.h"
+#include "base/hex_text.h"
 
 namespace binquelm {
 
