@@ -27,7 +27,7 @@ void ForEachWord(std::size_t at, std::size_t count, EachWord&& each_word) {
 
 }  // namespace
 
-bool AddressImage::Page::AnyStored(std::size_t at, std::size_t count) const {
+bool AddressImage::Page::AnyStoredAcross(std::size_t at, std::size_t count) const {
     bool any = false;
     ForEachWord(at, count, [&](std::size_t word, std::uint64_t mask) {
         any = any || (stored[word] & mask) != 0;
@@ -35,7 +35,7 @@ bool AddressImage::Page::AnyStored(std::size_t at, std::size_t count) const {
     return any;
 }
 
-void AddressImage::Page::MarkStored(std::size_t at, std::size_t count) {
+void AddressImage::Page::MarkStoredAcross(std::size_t at, std::size_t count) {
     ForEachWord(at, count, [&](std::size_t word, std::uint64_t mask) { stored[word] |= mask; });
 }
 

@@ -36,11 +36,31 @@ class AddressImage {
         bool IsStored(std::size_t at) const {
             return (stored[at / kWordBits] >> (at % kWordBits)) & 1;
         }
-        // Whether any of count bytes from `at` (within the page) is stored.
-        bool AnyStored(std::size_t at, std::size_t count) const;
-        void MarkStored(std::size_t at, std::size_t count);
+        // Whether any of count bytes from `at` (within the page) is stored. Inline for a record
+        // within one word of the map, as nearly every record of 16 bytes or so is.
+        bool AnyStored(std::size_t at, std::size_t count) const {
+            const std::size_t bit = at % kWordBits;
+            if (bit + count <= kWordBits)
+                return (stored[at / kWordBits] & WordMask(bit, count)) != 0;
+            return AnyStoredAcross(at, count);
+        }
+        void MarkStored(std::size_t at, std::size_t count) {
+            const std::size_t bit = at % kWordBits;
+            if (bit + count <= kWordBits) {
+                stored[at / kWordBits] |= WordMask(bit, count);
+                return;
+            }
+            MarkStoredAcross(at, count);
+        }
+        bool AnyStoredAcross(std::size_t at, std::size_t count) const;
+        void MarkStoredAcross(std::size_t at, std::size_t count);
         void ClearStored(std::size_t at, std::size_t count);
     };
+
+    // count bits from bit on, within one word.
+    static std::uint64_t WordMask(std::size_t bit, std::size_t count) {
+        return (count == kWordBits ? ~0ull : (1ull << count) - 1) << bit;
+    }
 
     static std::uint64_t PageIndex(std::uint64_t address) { return address / kPageBytes; }
     static std::size_t PageOffset(std::uint64_t address) {
@@ -65,6 +85,10 @@ class AddressImage {
         return MakePageSlowly(index);
     }
     const Page* FindPage(std::uint64_t index) const;
+    // The page asked for last, if it is that index's; otherwise none, without a search.
+    Page* LastPage(std::uint64_t index) {
+        return last_ != nullptr && last_index_ == index ? last_ : nullptr;
+    }
     std::size_t PageCount() const { return pages_.size(); }
 
     // Stores bytes from address on, over what was stored there (a caller that must keep the

@@ -33,6 +33,19 @@ void ImageLoader::Store(std::uint64_t address, std::span<const std::uint8_t> byt
     const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - address;
     const std::uint64_t count = std::min<std::uint64_t>(bytes.size() - 1, room) + 1;
     bytes = bytes.first(static_cast<std::size_t>(count));
+    // A record within the page the last one was in, on bytes not stored before: nearly every
+    // record of a file, stored here at once.
+    const std::size_t at = AddressImage::PageOffset(address);
+    if (!tracking_owners_ && at + count <= kPageBytes) {
+        if (AddressImage::Page* page = report_.stored.LastPage(AddressImage::PageIndex(address));
+            page != nullptr && !page->AnyStored(at, static_cast<std::size_t>(count))) {
+            std::copy(bytes.begin(), bytes.end(),
+                      page->bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            page->MarkStored(at, static_cast<std::size_t>(count));
+            AddToRuns(address, count, Stamp(owner));
+            return;
+        }
+    }
     if (!MakePages(address, count)) return;
     if (AnyStored(address, count)) {
         if (!tracking_owners_) TrackOwners();
