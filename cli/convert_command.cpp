@@ -57,14 +57,18 @@ std::string DirectionChoices() {
 
 constexpr const char* kHelpFooter =
     R"(Any firmware file (ELF, Intel HEX, S-records, or the three above) to one form:
-  binquelm-cli to-quelm|to-bin|to-dump [--from KIND] [--base ADDR] INPUT OUTPUT
+  binquelm-cli to-quelm|to-bin|to-dump|to-srec [--from KIND] [--base ADDR] INPUT OUTPUT
+
+Several files into one flash image, with fill, CRCs and an overlap policy:
+  binquelm-cli merge [--base ADDR] [--to FORM] [--fill ...] [--crc ...] INPUT... OUTPUT
+  binquelm-cli merge --recipe FILE.toml
 
 Commands that describe files instead (--help on each):
-  binquelm-cli check [--as quelm|dump] [--all] FILE
-      lists where the forgiving read of FILE differs from a strict one
-  binquelm-cli info [--as bin|quelm|dump] FILE
-      the data ranges, the output size and its CRC-32
-  binquelm-cli compare [--as bin|quelm|dump] [--all] A B
+  binquelm-cli check [--as KIND] [--base ADDR] [--all] FILE
+      lists where the forgiving read of FILE differs from a strict one, or a strict read's faults
+  binquelm-cli info [--as KIND] [--base ADDR] [--range RANGE] [--crc ALGORITHM] FILE
+      the data ranges, their CRC-32, the output size and its CRC-32
+  binquelm-cli compare [--as KIND] [--base ADDR] [--all] A B
       whether A and B program the same flash
 
 INPUT or OUTPUT "-" is standard input or output (a file named - is ./-).

@@ -245,7 +245,8 @@ TEST(Cli, HelpAndVersion) {
     for (const char* part :
          {"Exit status:", "  2  usage error",
           "Examples:", "binquelm-cli bin-to-quelm firmware.bin firmware.hex", "standard input",
-          "binquelm-cli to-quelm|to-bin|to-dump [--from KIND] [--base ADDR] INPUT OUTPUT"})
+          "binquelm-cli to-quelm|to-bin|to-dump|to-srec [--from KIND] [--base ADDR] INPUT OUTPUT",
+          "binquelm-cli merge --recipe FILE.toml"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
     result = RunCli(dir, {"--version"});
     EXPECT_EQ(result.exit_code, 0);
