@@ -1,8 +1,5 @@
 #include "conversion_run.h"
 
-#include <atomic>
-#include <optional>
-
 #include "command_support.h"
 #include "commands.h"
 #include "console.h"
@@ -11,8 +8,6 @@
 #include "findings/read_watch.h"
 #include "io/io_error.h"
 #include "io/native_file.h"
-#include "terminal_progress.h"
-#include "verbose_status_line.h"
 
 namespace binquelm::cli {
 
@@ -28,36 +23,46 @@ void SayWhenWaitingForPipes(const ConversionJob& job) {
     }
 }
 
-int RunDirectionJob(ConversionJob& job, const RunOptions& options) {
-    std::atomic<std::uint64_t> input_bytes_read{0};
-    std::optional<VerboseStatusLine> verbose_line;
-    std::optional<TerminalStatusLine> terminal_line;
-    if (options.verbose) {
-        job.status = &verbose_line.emplace();
+ConversionProgress::ConversionProgress(ConversionJob& job, bool verbose,
+                                       std::atomic<std::uint64_t>* bytes_read) {
+    if (verbose) {
+        job.status = &verbose_line_.emplace();
     } else if (console::StandardErrorIsTerminal()) {
-        // A binary input of unknown size shows no per cent; its bytes read are shown instead.
-        if (job.direction % 2 == 0) job.input_bytes_read = &input_bytes_read;
-        job.status = &terminal_line.emplace(job.input_bytes_read);
+        job.input_bytes_read = bytes_read;
+        job.status = &terminal_line_.emplace(bytes_read);
     }
-    // The progress line is emptied first, so that a message stands on a line of its own.
-    const auto stop_progress = [&] {
-        verbose_line.reset();
-        terminal_line.reset();
-    };
+}
+
+void ConversionProgress::Stop() {
+    verbose_line_.reset();
+    terminal_line_.reset();
+}
+
+int PrintConversionFailure(const ConversionCheck& check, const ConversionJob& job) {
+    try {
+        throw;
+    } catch (const TextNotClean& refusal) {
+        PrintError(check.RefusalText(refusal));
+    } catch (const ConversionError& failure) {
+        PrintError(FailureMessage(failure, job));
+    }
+    return kExitFailure;
+}
+
+int RunDirectionJob(ConversionJob& job, const RunOptions& options) {
+    // A binary input of unknown size shows no per cent; its bytes read are shown instead.
+    std::atomic<std::uint64_t> input_bytes_read{0};
+    const bool reads_binary = job.direction % 2 == 0;
+    ConversionProgress progress(job, options.verbose, reads_binary ? &input_bytes_read : nullptr);
     ConversionCheck conversion_check(job, options.strict);
     try {
         SayWhenWaitingForPipes(job);
         RunConversion(job);
-    } catch (const TextNotClean& refusal) {
-        stop_progress();
-        PrintError(conversion_check.RefusalText(refusal));
-        return kExitFailure;
-    } catch (const ConversionError& failure) {
-        stop_progress();
-        PrintError(FailureMessage(failure, job));
-        return kExitFailure;
+    } catch (const ConversionError&) {
+        progress.Stop();
+        return PrintConversionFailure(conversion_check, job);
     }
-    stop_progress();
+    progress.Stop();
     conversion_check.WarnIfFound();
     return kExitSuccess;
 }

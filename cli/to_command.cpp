@@ -68,48 +68,33 @@ int RunAsDirection(const Settings& settings, ConversionDirection direction) {
 int Convert(Settings& settings, StartedInput input) {
     ConversionJob& job = settings.any.job;
     const std::string name = InputName(job);
-    std::optional<VerboseStatusLine> verbose_line;
-    std::optional<TerminalStatusLine> terminal_line;
-    if (settings.verbose) {
-        job.status = &verbose_line.emplace();
-    } else if (console::StandardErrorIsTerminal()) {
-        job.status = &terminal_line.emplace(nullptr);
-    }
+    ConversionProgress progress(job, settings.verbose);
     // A Quelm hex or dump read through the image is checked as its own direction checks it.
     const bool reads_text =
         settings.any.kind == ContentKind::kQuelmHex || settings.any.kind == ContentKind::kHexDump;
     ConversionCheck conversion_check(job, settings.strict, reads_text);
-    const auto stop_progress = [&] {
-        verbose_line.reset();
-        terminal_line.reset();
-    };
     const bool read_again = CanBeReadAgain(job.input_path, input);
     try {
         const AnyInputOutcome outcome = ConvertAnyInput(settings.any, std::move(input));
-        stop_progress();
+        progress.Stop();
         for (const auto& warning : outcome.warnings)
             PrintError("binquelm-cli: warning: " + name + ": " + warning.Framed());
     } catch (const LoadRefused& refusal) {
-        stop_progress();
+        progress.Stop();
         PrintLoadFaults(name, refusal.faults(), read_again);
         PrintError("binquelm-cli: " + name + ": not converted, nothing written");
         return kExitFailure;
     } catch (const ImageLongerThanSize& refusal) {
-        stop_progress();
+        progress.Stop();
         PrintError("binquelm-cli: " + name + ": " + refusal.what());
         return kExitFailure;
     } catch (const LoadOutsideImage& refusal) {
-        stop_progress();
+        progress.Stop();
         PrintError("binquelm-cli: " + name + ": " + refusal.what() + "; nothing written");
         return kExitFailure;
-    } catch (const TextNotClean& refusal) {
-        stop_progress();
-        PrintError(conversion_check.RefusalText(refusal));
-        return kExitFailure;
-    } catch (const ConversionError& failure) {
-        stop_progress();
-        PrintError(FailureMessage(failure, job));
-        return kExitFailure;
+    } catch (const ConversionError&) {
+        progress.Stop();
+        return PrintConversionFailure(conversion_check, job);
     }
     conversion_check.WarnIfFound();
     return kExitSuccess;

@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
             "S10500100102E7\nS9030000FC" + std::string(40, '\xFF') + "\n" + std::string(100, '\0'),
             {"warning: line 2: what follows the termination record (S7, S8 or S9) is "
              "padding (NUL, 0xFF or blank bytes), which is not read"}},
+        // Padding where the type should be cuts the record short, whether the line is held
+        // whole or goes on past what is kept of it.
+        FaultCase{"PaddingForTheType",
+                  std::string("S\0\nS\0", 4) + std::string(700, ' ') + "\nS9030000FC\n",
+                  {"line 1: the record is cut short: it has no type",
+                   "line 2: the record is cut short: it has no type"}},
         FaultCase{"PaddingBeforeTheEnd",
                   "S10500100102E7" + std::string(2, '\0') + "\nS9030000FC\n",
                   {"line 1: the byte 0x00 at column 15 is not a hex digit"}}));

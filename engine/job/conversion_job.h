@@ -66,8 +66,6 @@ void RunConversion(const ConversionJob& job);
 // fails when it reaches it. Tests set a smaller one so as not to pipe gigabytes.
 std::uint64_t LargestQuelmHexInput();
 void SetLargestQuelmHexInput(std::uint64_t bytes);
-// The failure of a stream that goes on past the largest input Quelm hex can address.
-std::string TooLongStreamText(std::uint64_t largest);
 inline constexpr std::uint64_t kLargestQuelmHexInput = 0xFFFFFFFF;
 
 }  // namespace binquelm

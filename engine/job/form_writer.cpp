@@ -32,37 +32,63 @@ FormWriter::FormWriter(OutputForm form, const ConversionJob& job, const FileIden
         quelm_.emplace(*text_, job_.options);
     } else {
         dump_.emplace(*text_);
+        job_.status->Report(
+            {.stage = ProgressStage::kWaiting, .total = total_, .repaint = Repaint::kWindow});
     }
 }
 
-void FormWriter::BlockWritten(std::size_t size) {
-    written_ += size;
-    // Text of an image of known length shows its per cent a block at a time, as bin-to-quelm.
-    if (total_ && form_ != OutputForm::kBinary)
-        job_.status->Report({.done = written_, .total = total_, .repaint = Repaint::kWindow});
+// The per cent of a text of known length.
+void FormWriter::ReportDone(std::uint64_t done, Repaint repaint) {
+    if (!total_) return;
+    job_.status->Report(
+        {.done = done, .total = total_, .bytes_read = BytesRead(), .repaint = repaint});
+}
+
+// A line at a time, as bin-to-dump shows it; a short last line shows no per cent. What the
+// report holds but the count is the same for the whole block, and taken once.
+void FormWriter::WriteDumpBlock(std::uint64_t start, std::span<const std::uint8_t> block) {
+    if (!total_) {
+        dump_->WriteBlock(start, block);
+        return;
+    }
+    StatusLine& status = *job_.status;
+    const std::uint64_t total = *total_;
+    const std::uint64_t bytes_read = BytesRead();
+    dump_->WriteBlock(start, block, [&](std::uint64_t done, std::size_t line_size) {
+        if (line_size == HexDumpWriter::kLineBytes) {
+            status.Report({.done = done,
+                           .total = total,
+                           .bytes_read = bytes_read,
+                           .repaint = Repaint::kStatusLine});
+        }
+    });
 }
 
 void FormWriter::WriteBlock(std::span<const std::uint8_t> block) {
+    const std::uint64_t start = written_;
+    written_ += block.size();
     switch (form_) {
         case OutputForm::kBinary:
             binary_->Write(block);
             break;
         case OutputForm::kQuelmHex:
-            quelm_->WriteBlock(block_index_++, block);
+            // The 0xFF bytes left out at the block's end do not count as done.
+            ReportDone(start + quelm_->WriteBlock(block_index_++, block), Repaint::kWindow);
             break;
         case OutputForm::kHexDump:
-            dump_->WriteBlock(written_, block);
+            WriteDumpBlock(start, block);
             break;
         case OutputForm::kSRecords:
-            srecords_->WriteData(placement_.base + written_, block);
+            srecords_->WriteData(placement_.base + start, block);
+            ReportDone(written_, Repaint::kWindow);
             break;
     }
-    BlockWritten(block.size());
 }
 
 void FormWriter::WriteData(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     srecords_->WriteData(placement_.base + offset, bytes);
-    BlockWritten(bytes.size());
+    written_ += bytes.size();
+    ReportDone(written_, Repaint::kWindow);
 }
 
 void FormWriter::Close() {
@@ -72,8 +98,14 @@ void FormWriter::Close() {
         binary_->Close();
         return;
     }
-    job_.status->Report({.stage = ProgressStage::kReady});
+    job_.status->Report(
+        {.stage = ProgressStage::kReady, .total = total_, .bytes_read = BytesRead()});
     text_->Close();
+}
+
+void FormWriter::CloseUnfinished() {
+    if (binary_) binary_->Close();
+    if (text_) text_->Close();
 }
 
 void FormWriter::WriteImage(OutputForm form, const ConversionJob& job, const FileIdentity& input,

@@ -35,6 +35,9 @@ class FormWriter {
     FormWriter(OutputForm form, const ConversionJob& job, const FileIdentity& input,
                FormPlacement placement, std::optional<std::uint64_t> total);
 
+    // The bytes read of the input being written as it is read, which the progress shows.
+    void ShowBytesReadOf(const BinaryInputFile& input) { read_from_ = &input; }
+
     // The next block of the image, 64 KiB but the last, in order from offset 0.
     void WriteBlock(std::span<const std::uint8_t> block);
     // S-records alone: data at offset on, written as records of base + offset; every other form
@@ -42,6 +45,9 @@ class FormWriter {
     void WriteData(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Ends the text, says "Готово!" and closes the output.
     void Close();
+    // Closes the output as it stands, without the text's end: what was converted before a
+    // failure is kept.
+    void CloseUnfinished();
 
     // Writes the image: all of it, or for S-records only the ranges (offsets) that hold data.
     static void WriteImage(OutputForm form, const ConversionJob& job, const FileIdentity& input,
@@ -49,7 +55,9 @@ class FormWriter {
                            const std::vector<ByteRange>& ranges);
 
   private:
-    void BlockWritten(std::size_t size);
+    std::uint64_t BytesRead() const { return read_from_ ? read_from_->Consumed() : 0; }
+    void ReportDone(std::uint64_t done, Repaint repaint);
+    void WriteDumpBlock(std::uint64_t start, std::span<const std::uint8_t> block);
 
     OutputForm form_;
     const ConversionJob& job_;
@@ -57,6 +65,7 @@ class FormWriter {
     std::optional<std::uint64_t> total_;
     std::uint64_t written_ = 0;
     std::uint32_t block_index_ = 0;
+    const BinaryInputFile* read_from_ = nullptr;
     std::optional<BinaryOutputFile> binary_;
     std::optional<TextOutputFile> text_;
     std::optional<QuelmHexWriter> quelm_;

@@ -1,18 +1,15 @@
-// Any input to Quelm hex, a binary image or a hex dump, with the existing writers: the bytes of
-// each form are those the existing directions write for the same image.
+// Any input to Quelm hex, a binary image, a hex dump or S-records, with the existing writers: the
+// bytes of each form are those the existing directions write for the same image.
 
 #include "job/to_conversion.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <span>
 
-#include <filesystem>
 #include "findings/read_watch.h"
-
-#include "formats/hex_dump/writer.h"
 #include "formats/load/outside_image.h"
-#include "formats/quelm_hex/writer.h"
 #include "image/image_bounds.h"
 #include "image/memory_image.h"
 #include "job/converters.h"
@@ -23,36 +20,6 @@
 namespace binquelm {
 
 namespace {
-
-// A binary input that was started: its head first, then the rest of the file, in whole blocks
-// but the last, as bin-to-quelm and bin-to-dump read a file.
-class StartedBinary {
-  public:
-    explicit StartedBinary(StartedInput input)
-        : head_(std::move(input.head)),
-          ended_(input.ended),
-          file_(std::move(input.file), head_.size()) {}
-
-    FileIdentity Identity() const { return file_.Identity(); }
-    std::optional<std::uint64_t> Size() const { return file_.Size(); }
-
-    std::size_t Read(std::span<std::uint8_t> block) {
-        std::size_t used = std::min(block.size(), head_.size() - head_used_);
-        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(head_used_), used, block.begin());
-        head_used_ += used;
-        if (!ended_ && used < block.size() && !file_.AtEnd())
-            used += file_.Read(block.data() + used, block.size() - used);
-        return used;
-    }
-
-    void Close() { file_.Close(); }
-
-  private:
-    std::string head_;
-    std::size_t head_used_ = 0;
-    bool ended_;
-    BinaryInputFile file_;
-};
 
 // The output's own name, which an S-record file carries in its header.
 std::string FileName(const ConversionJob& job) {
@@ -147,38 +114,11 @@ AnyInputOutcome ConvertAnyInput(const AnyInputJob& any, StartedInput input) {
         held_open.emplace(NativeFile::OpenInput(job.job.input_path));
 
     if (job.kind != ContentKind::kBinary) return ConvertRead(job, std::move(input));
-    // The buffer bin-to-quelm and bin-to-dump read into.
-    const auto buffer = MemoryImage().first<kBlockSize>();
-    StartedBinary binary(std::move(input));
-    const std::uint64_t largest = LargestQuelmHexInput();
-    std::uint64_t consumed = 0;
-    std::uint64_t padding = 0;  // 0xFF bytes --size adds after the file
     FormPlacement placement;
     placement.header = FileName(job.job);
     placement.srecords = job.srecords;
-    if (const auto size = binary.Size(); size && *size > 0) placement.highest_address = *size - 1;
-    FormWriter writer(job.form, job.job, binary.Identity(), placement, std::nullopt);
-    for (;;) {
-        std::size_t read = binary.Read(buffer);
-        consumed += read;
-        // Quelm hex addresses 4 GiB at most: a longer stream fails, as in bin-to-quelm.
-        if (job.form == OutputForm::kQuelmHex && consumed > largest)
-            throw ConversionError(TooLongStreamText(largest));
-        if (job.size && consumed > *job.size) {
-            throw ImageLongerThanSize("the file holds more than --size " +
-                                      std::to_string(*job.size) + " bytes");
-        }
-        if (read == 0 && job.size && padding < *job.size - consumed) {
-            read = static_cast<std::size_t>(
-                std::min<std::uint64_t>(kBlockSize, *job.size - consumed - padding));
-            std::fill_n(buffer.begin(), read, std::uint8_t{0xFF});
-            padding += read;
-        }
-        if (read == 0) break;
-        writer.WriteBlock(buffer.first(read));
-    }
-    writer.Close();
-    binary.Close();
+    BinaryBlocks binary(std::move(input));
+    WriteBinaryInForm(job.job, job.form, binary, std::move(placement), job.size);
     return {ContentKind::kBinary, {}};
 }
 

@@ -9,6 +9,7 @@
 #include "image/address_image.h"
 #include "io/file_io.h"
 #include "io/io_error.h"
+#include "job/binary_to_form.h"
 #include "job/conversion_job.h"
 #include "job/conversions.h"
 #include "job/toolchain_load.h"
@@ -29,12 +30,6 @@ struct AnyInputJob {
     // image (a dump's image is as long as its lines reach, a binary file as long as it is).
     std::optional<std::uint64_t> size;
     SRecordLayout srecords;  // to-srec's records
-};
-
-// The image a text was read into is longer than the --size asked for; what() says so.
-class ImageLongerThanSize : public ConversionError {
-  public:
-    using ConversionError::ConversionError;
 };
 
 // A toolchain's file refused for its faults; nothing was written. what() sums them up.

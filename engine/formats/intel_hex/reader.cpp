@@ -26,13 +26,7 @@ class IntelHexReader {
     LoadReport Read(TextInputFile& input, std::uint64_t base,
                     std::span<std::uint8_t, kMemoryImageSize> image) {
         RecordLineReader lines(input, 1);
-        RecordLine line;
-        std::uint64_t last_line = 0;
-        while (lines.Next(line)) {
-            last_line = line.number;
-            if (end_.Admit(line)) ReadRecord(line);
-        }
-        end_.Finish(last_line);
+        end_.ReadLines(lines, [this](const RecordLine& line) { ReadRecord(line); });
         loader_.Finish(base, image);
         return std::move(report_);
     }

@@ -20,6 +20,18 @@ class RecordFileEnd {
     RecordFileEnd(ImageLoader& loader, std::string_view article, std::string_view end_record)
         : loader_(loader), article_(article), end_record_(end_record) {}
 
+    // Reads every line through read_record but the padding after the end record, then finishes.
+    template <class ReadRecord>
+    void ReadLines(RecordLineReader& lines, ReadRecord&& read_record) {
+        RecordLine line;
+        std::uint64_t last_line = 0;
+        while (lines.Next(line)) {
+            last_line = line.number;
+            if (Admit(line)) read_record(line);
+        }
+        Finish(last_line);
+    }
+
     // Before a line is read as a record: false for padding after the end record, which is only
     // noted. The first record after the end record is a fault; it is read as any other, so that
     // what it stores and its own faults are found too.

@@ -107,7 +107,7 @@ bool RecordLineReader::ScanWhole(std::string_view start, RecordLine& line) {
     while (length > 0 && IsBlank(start[length - 1]))
         --length;
     for (std::size_t at = 0; at < std::min(digits_from_, length); ++at)
-        if (IsBlank(start[at])) return false;  // a blank inside the mark
+        if (IsBlank(start[at]) || IsPadding(start[at])) return false;  // the mark cut short
     const std::string_view digits = start.substr(0, length).substr(std::min(digits_from_, length));
     int any_bad = 0;  // a digit's value is 0 to 15; anything else counts -1 and makes it negative
     const std::size_t pairs = digits.size() / 2;
