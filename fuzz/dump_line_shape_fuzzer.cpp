@@ -1,15 +1,19 @@
 // Judges arbitrary bytes as one hex dump line, taken in pieces of sizes the first byte picks, and
 // holds what the hex dump check learns of it to the check's rules applied plainly to the whole
-// line.
+// line; and holds the decoding of the dump writer's own line (DecodeWriterLine) on the vector path
+// to its plain twin.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "base/hex_codec.h"
+#include "base/vector_paths.h"
 #include "formats/hex_dump/line_shape.h"
+#include "formats/hex_dump/whole_line.h"
 
 namespace {
 
@@ -81,12 +85,31 @@ Column ReadColumn(std::string_view after_colon) {
     return column;
 }
 
+// Both paths take the line as the writer's or not alike, and then with the same address and bytes.
+void CheckWriterLineOnBothPaths(std::string_view line) {
+    using binquelm::hex_dump::DecodeWriterLine;
+    constexpr std::size_t kBytes = binquelm::hex_dump::kLineBytes;
+    std::uint32_t vector_address = 0, plain_address = 0;
+    std::uint8_t vector_bytes[kBytes], plain_bytes[kBytes];
+    const bool vector = DecodeWriterLine(line, vector_address, vector_bytes);
+    bool plain = false;
+    {
+        const binquelm::PlainPathsScope scope;
+        plain = DecodeWriterLine(line, plain_address, plain_bytes);
+    }
+    Check(vector == plain);
+    if (vector)
+        Check(vector_address == plain_address &&
+              std::memcmp(vector_bytes, plain_bytes, kBytes) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::size_t piece_size = 1 + data[0] % 32;
     const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
+    CheckWriterLineOnBothPaths(line);
 
     DumpLineShape shape;
     for (std::size_t at = 0; at < line.size(); at += piece_size) {

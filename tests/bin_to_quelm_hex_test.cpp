@@ -7,10 +7,13 @@
 #endif
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "base/hex_codec.h"
+#include "base/hex_text.h"
+#include "base/vector_paths.h"
 #include "formats/quelm_hex/writer.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
@@ -192,6 +195,44 @@ TEST(QuelmHexWriter, WritesHighBlockIndices) {
     EXPECT_EQ(testing::ReadText(dir / "out"),
               CrLfLines({":020000047FFF7C", ":0100000000FF", ":0200000480007A", ":0100000000FF",
                          ":02000004FFFFFC", ":0100000000FF"}));
+}
+
+// Every byte value in every place of a full record, one block of 4096 of them (so that the
+// address takes every value a record's can), written sixteen bytes at a time with SSE2 and a
+// byte at a time: both give the records as Intel HEX spells them.
+TEST(QuelmHexWriter, FullRecordsAreTheSameWithAndWithoutSse2) {
+    Bytes block;
+    std::vector<std::string> expected = {":020000040000FA"};
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t place = 0; place < 16; ++place) {
+            Bytes line;
+            for (std::size_t i = 0; i < 16; ++i)
+                line.push_back(static_cast<std::uint8_t>(i * 53 + 0x1E));
+            line[place] = static_cast<std::uint8_t>(value);
+            std::string body = "10" + HexText(block.size(), 4).substr(2) + "00";  // no 0x
+            for (std::uint8_t byte : line)
+                body += IntToHexEven(byte);
+            expected.push_back(":" + body + HexChecksum(body));
+            block.insert(block.end(), line.begin(), line.end());
+        }
+    }
+    ASSERT_EQ(block.size(), 0x10000u);
+    std::vector<bool> ways = {false};
+    if (kSse2Build) {
+        ways.push_back(true);
+    } else {
+        std::cout << "[ NOTE     ] this build has no SSE2: only the path without it is tested\n";
+    }
+    for (bool sse2 : ways) {
+        TempDir dir;
+        testing::WriteFile(dir / "in", "");
+        BinaryInputFile input(dir / "in");
+        TextOutputFile output(dir / "out", input.Identity());
+        QuelmHexWriter writer(output, kNeither, sse2);
+        writer.WriteBlock(0, block);
+        output.Close();
+        EXPECT_EQ(testing::ReadText(dir / "out"), CrLfLines(expected)) << "SSE2: " << sse2;
+    }
 }
 
 TEST(BinToQuelmHex, RefusesAnInputOver4GiBBeforeCreatingTheOutput) {

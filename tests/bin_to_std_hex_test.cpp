@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/hex_codec.h"
+#include "base/vector_paths.h"
 #include "formats/hex_dump/writer.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
@@ -83,9 +85,10 @@ TEST(HexDumpWriter, OffsetsStartAgainAfter16MiB) {
                          "ABCDEF:  41 " + rest}));
 }
 
-// Every byte value in every place of a full line, written with the byte shuffles where this
-// processor has them and without: both give the line as the layout spells it.
-TEST(HexDumpWriter, FullLinesAreTheSameWithAndWithoutByteShuffles) {
+// Every byte value in every place of a full line, written each way the writer has: the character
+// column eight bytes at a time (the plain twins), sixteen with SSE2, and with it the byte column
+// by SSSE3 byte shuffles where this processor has them. All give the line as the layout spells it.
+TEST(HexDumpWriter, FullLinesAreTheSameOnEveryPath) {
     std::vector<Bytes> lines;
     std::vector<std::string> expected;
     for (int value = 0; value < 256; ++value) {
@@ -107,24 +110,36 @@ TEST(HexDumpWriter, FullLinesAreTheSameWithAndWithoutByteShuffles) {
             expected.push_back(text);
         }
     }
-    std::vector<bool> ways = {false};
+    struct Way {
+        bool plain;  // the plain twins of the vector paths
+        bool shuffles;
+    };
+    std::vector<Way> ways = {{true, false}};
+    if (kSse2Build) {
+        ways.push_back({false, false});
+    } else {
+        std::cout << "[ NOTE     ] this build has no SSE2: only the plain twins are tested\n";
+    }
     if (HexDumpWriter::HasByteShuffles()) {
-        ways.push_back(true);
+        ways.push_back({false, true});
     } else {
         std::cout
-            << "[ NOTE     ] this processor has no SSSE3 byte shuffles: only the path without "
-               "them is tested\n";
+            << "[ NOTE     ] this processor has no SSSE3 byte shuffles: only the paths without "
+               "them are tested\n";
     }
-    for (bool shuffles : ways) {
+    for (const Way& way : ways) {
+        std::optional<PlainPathsScope> plain;
+        if (way.plain) plain.emplace();
         testing::TempDir dir;
         testing::WriteFile(dir / "in", "");
         BinaryInputFile input(dir / "in");
         TextOutputFile output(dir / "out", input.Identity());
-        HexDumpWriter writer(output, shuffles);
+        HexDumpWriter writer(output, way.shuffles);
         for (std::size_t k = 0; k < lines.size(); ++k)
             writer.WriteLine(k * 16, lines[k]);
         output.Close();
-        EXPECT_EQ(testing::ReadText(dir / "out"), CrLfLines(expected)) << "shuffles: " << shuffles;
+        EXPECT_EQ(testing::ReadText(dir / "out"), CrLfLines(expected))
+            << "plain twins: " << way.plain << ", shuffles: " << way.shuffles;
     }
 }
 

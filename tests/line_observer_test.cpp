@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "findings/finding_texts.h"
 #include "base/hex_codec.h"
-#include "formats/hex_dump/reader.h"
+#include "base/vector_paths.h"
+#include "both_paths.h"
+#include "findings/finding_texts.h"
 #include "findings/line_observer.h"
+#include "formats/hex_dump/reader.h"
+#include "formats/hex_dump/whole_line.h"
 #include "formats/quelm_hex/reader.h"
 #include "image/memory_image.h"
 #include "io/io_error.h"
@@ -250,7 +254,7 @@ std::string DumpLine(const std::string& address, const std::string& pairs,
 }
 
 // The dump writer's line is read at once when it comes whole; what is told, stored and refused
-// must be what sifting the same line gives.
+// must be what sifting the same line gives, on the vector path and on its plain twin.
 TEST(LineObserver, AWriterLineReadsAsItsSiftedCharactersDo) {
     const std::string pairs = "00 11 22 33 44 55 66 77-88 99 AA BB CC DD EE FF";
     std::string hyphens = pairs;
@@ -292,18 +296,74 @@ TEST(LineObserver, AWriterLineReadsAsItsSiftedCharactersDo) {
         {{DumpLine("1FFFF0", pairs)}, {true}},
         {{writer, DumpLine("1FFFF8", pairs)}, {true}},  // the last reaches past the image: refused
     };
-    for (const Case& c : cases) {
-        const DumpRead whole = ReadDump(c.lines, true);
-        const std::vector<std::uint8_t> image(MemoryImage().begin(), MemoryImage().end());
-        const DumpRead sifted = ReadDump(c.lines, false);
-        EXPECT_EQ(whole.told, sifted.told) << c.lines.back();
-        EXPECT_EQ(whole.refusal, sifted.refusal) << c.lines.back();
-        EXPECT_EQ(whole.writer_lines, c.writer_lines) << c.lines.back();
-        EXPECT_TRUE(std::none_of(sifted.writer_lines.begin(), sifted.writer_lines.end(),
-                                 [](bool writer_line) { return writer_line; }));
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
-            << c.lines.back();
+    testing::OnBothPaths([&] {
+        for (const Case& c : cases) {
+            const DumpRead whole = ReadDump(c.lines, true);
+            const std::vector<std::uint8_t> image(MemoryImage().begin(), MemoryImage().end());
+            const DumpRead sifted = ReadDump(c.lines, false);
+            EXPECT_EQ(whole.told, sifted.told) << c.lines.back();
+            EXPECT_EQ(whole.refusal, sifted.refusal) << c.lines.back();
+            EXPECT_EQ(whole.writer_lines, c.writer_lines) << c.lines.back();
+            EXPECT_TRUE(std::none_of(sifted.writer_lines.begin(), sifted.writer_lines.end(),
+                                     [](bool writer_line) { return writer_line; }));
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
+                << c.lines.back();
+        }
+    });
+}
+
+// What DecodeWriterLine makes of a line on the vector path and on its plain twin: whether it is
+// the writer's line, and then its address and bytes.
+struct WriterLine {
+    bool is = false;
+    std::uint32_t address = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const WriterLine&) const = default;
+};
+
+WriterLine DecodeOnePath(std::string_view line, bool plain) {
+    std::optional<PlainPathsScope> scope;
+    if (plain) scope.emplace();
+    WriterLine decoded;
+    std::uint8_t bytes[hex_dump::kLineBytes];
+    decoded.is = hex_dump::DecodeWriterLine(line, decoded.address, bytes);
+    if (decoded.is) decoded.bytes.assign(bytes, bytes + hex_dump::kLineBytes);
+    return decoded;
+}
+
+// Every character value in every place of writer's lines with addresses of one to eight digits
+// and with what may follow the pairs: both paths take the same lines as the writer's, with the
+// same address and bytes. The characters a strict reading gives are held to by the test above.
+TEST(LineObserver, DecodeWriterLineIsTheSameOnBothPaths) {
+    if (!kSse2Build) GTEST_SKIP() << "this build has no SSE2: DecodeWriterLine has one path only";
+    const std::string pairs = "00 11 22 33 44 55 66 77-88 99 aa BB cC Dd EE FF";
+    const std::vector<std::string> lines = {
+        DumpLine("4", pairs),
+        DumpLine("000010", pairs),
+        DumpLine("1234abcD", pairs),
+        DumpLine("000020", pairs, ""),
+        DumpLine("000030", pairs, " 1"),
+        DumpLine("000040", pairs, "-A0"),
+    };
+    std::size_t taken = 0, not_taken = 0;
+    for (const std::string& line : lines) {
+        for (std::size_t place = 0; place < line.size(); ++place) {
+            for (int code = 0; code < 256; ++code) {
+                std::string changed = line;
+                changed[place] = static_cast<char>(code);
+                const WriterLine vector = DecodeOnePath(changed, false);
+                ASSERT_EQ(vector, DecodeOnePath(changed, true)) << "'" << changed << "'";
+                ++(vector.is ? taken : not_taken);
+            }
+        }
+        // Shortened to every length, down to nothing.
+        for (std::size_t length = 0; length < line.size(); ++length) {
+            const std::string cut = line.substr(0, length);
+            ASSERT_EQ(DecodeOnePath(cut, false), DecodeOnePath(cut, true)) << "'" << cut << "'";
+        }
     }
+    EXPECT_GT(taken, 0u);
+    EXPECT_GT(not_taken, 0u);
 }
 
 // A writer's line that turns out to go on in a further piece (past a refill of the input's

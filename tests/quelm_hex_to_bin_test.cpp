@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/hex_codec.h"
+#include "both_paths.h"
 #include "formats/quelm_hex/reader.h"
+#include "formats/quelm_hex/record_digits.h"
 #include "image/memory_image.h"
 #include "io/io_error.h"
 #include "job/conversion_job.h"
@@ -51,11 +56,13 @@ class QuelmHexToBinExamples : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(QuelmHexToBinExamples, GiveThisImage) {
     const auto& c = GetParam();
-    const auto outcome = testing::Convert(direction::kQuelmHexToBin, c.text);
-    ASSERT_EQ(outcome.failure, "");
-    ASSERT_TRUE(outcome.output);
-    ASSERT_EQ(outcome.output->size(), c.size);
-    EXPECT_TRUE(*outcome.output == Image(c.size, c.patches));
+    testing::OnBothPaths([&] {
+        const auto outcome = testing::Convert(direction::kQuelmHexToBin, c.text);
+        ASSERT_EQ(outcome.failure, "");
+        ASSERT_TRUE(outcome.output);
+        ASSERT_EQ(outcome.output->size(), c.size);
+        EXPECT_TRUE(*outcome.output == Image(c.size, c.patches));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,7 +281,8 @@ TEST(QuelmHexToBin, RefillsTheImageForEveryRun) {
                 Image(k512K, {{1, {0x42}}}));
 }
 
-// Binary to Quelm hex and back gives the input padded with 0xFF, under every option pair.
+// Binary to Quelm hex and back gives the input padded with 0xFF, under every option pair, on the
+// vector paths and on their plain twins.
 TEST(QuelmHexToBin, ReadsBackWhatTheWriterWrote) {
     Bytes input = Counting(3 * 0x10000 + 5, 7);
     std::fill(input.begin() + 0x10000, input.begin() + 0x20000, 0xFF);  // a block of 0xFF
@@ -285,19 +293,90 @@ TEST(QuelmHexToBin, ReadsBackWhatTheWriterWrote) {
         Bytes input;
         std::size_t size;
     } cases[] = {{input, k512K}, {large, k1M}, {{0x41}, k512K}};
-    for (const auto& c : cases) {
-        for (CompressionOptions options :
-             {CompressionOptions{true, false}, {false, false}, {false, true}, {true, true}}) {
-            const auto hex = testing::Convert(direction::kBinToQuelmHex, c.input, options);
-            ASSERT_TRUE(hex.output);
-            const auto back = testing::Convert(direction::kQuelmHexToBin, *hex.output);
-            Bytes expected = c.input;
-            expected.resize(c.size, 0xFF);
-            EXPECT_TRUE(back.output == expected)
-                << c.input.size() << " bytes, options " << options.OmitFFAtSegmentEnd
-                << options.OmitFFAtLineEnd;
+    testing::OnBothPaths([&] {
+        for (const auto& c : cases) {
+            for (CompressionOptions options :
+                 {CompressionOptions{true, false}, {false, false}, {false, true}, {true, true}}) {
+                const auto hex = testing::Convert(direction::kBinToQuelmHex, c.input, options);
+                ASSERT_TRUE(hex.output);
+                const auto back = testing::Convert(direction::kQuelmHexToBin, *hex.output);
+                Bytes expected = c.input;
+                expected.resize(c.size, 0xFF);
+                EXPECT_TRUE(back.output == expected)
+                    << c.input.size() << " bytes, options " << options.OmitFFAtSegmentEnd
+                    << options.OmitFFAtLineEnd;
+            }
+        }
+    });
+}
+
+// The digit value of c as a reader of either case takes it; -1 for any other character.
+int DigitOf(char c) {
+    constexpr std::string_view kLower = "0123456789abcdef", kUpper = "0123456789ABCDEF";
+    std::size_t at = kLower.find(c);
+    if (at == std::string_view::npos) at = kUpper.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// Every character value in every place of runs of a record's digit pairs of every length up to
+// a whole record of 16 bytes (each way a run falls into blocks of sixteen characters, and odd
+// lengths, whose lone last character must be a digit but adds nothing), read on the vector path
+// and on its plain twin: both give what the characters spell. The run is a right record with
+// digits of both cases, so that its sum is 0 modulo 256 whole and some other value in part or
+// once a place is changed.
+TEST(QuelmHexDigitPairs, EveryCharacterInEveryPlaceReadsAsItSpells) {
+    std::string record = "10FFF000";
+    for (int k = 0; k < 16; ++k)
+        record += IntToHexEven((k * 53 + 0x1E) & 0xFF);
+    record += HexChecksum(record);
+    for (std::size_t at = 0; at < record.size(); at += 3)
+        record[at] = static_cast<char>(std::tolower(static_cast<unsigned char>(record[at])));
+    ASSERT_EQ(record.size(), 2 * 21u);
+
+    std::size_t sums_of_zero = 0, other_sums = 0, not_digits = 0;
+    for (std::size_t length = 0; length <= record.size(); ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            for (int code = 0; code < 256; ++code) {
+                std::string chars = record.substr(0, length);
+                chars[place] = static_cast<char>(code);
+                bool digits = true;
+                std::uint64_t sum = 0;
+                std::vector<std::uint8_t> expected_bytes;
+                for (char c : chars)
+                    digits = digits && DigitOf(c) >= 0;
+                for (std::size_t k = 0; digits && 2 * k + 1 < length; ++k) {
+                    expected_bytes.push_back(static_cast<std::uint8_t>(DigitOf(chars[2 * k]) * 16 +
+                                                                       DigitOf(chars[2 * k + 1])));
+                    sum += expected_bytes.back();
+                }
+                if (!digits) {
+                    ++not_digits;
+                } else if (sum % 256 == 0) {
+                    ++sums_of_zero;
+                } else {
+                    ++other_sums;
+                }
+                testing::OnBothPaths([&] {
+                    // Exactly as many bytes as pairs, so that a store past them is caught by the
+                    // sanitizers.
+                    std::vector<std::uint8_t> bytes(length / 2);
+                    const quelm_hex::DigitPairs read =
+                        quelm_hex::ReadDigitPairs(chars, bytes.empty() ? nullptr : bytes.data());
+                    const quelm_hex::DigitPairs summed = quelm_hex::ReadDigitPairs(chars);
+                    ASSERT_EQ(read.digits, digits) << "'" << chars << "'";
+                    ASSERT_EQ(summed.digits, digits) << "'" << chars << "'";
+                    if (!digits) return;
+                    ASSERT_EQ(read.sum, sum) << "'" << chars << "'";
+                    ASSERT_EQ(summed.sum, sum) << "'" << chars << "'";
+                    ASSERT_EQ(bytes, expected_bytes) << "'" << chars << "'";
+                });
+                if (::testing::Test::HasFatalFailure()) return;
+            }
         }
     }
+    EXPECT_GT(sums_of_zero, 0u);
+    EXPECT_GT(other_sums, 0u);
+    EXPECT_GT(not_digits, 0u);
 }
 
 // Whatever the lines hold, the reader either stays inside the image or refuses the line.

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "findings/finding_texts.h"
-#include "job/read_with_check.h"
 #include "base/hex_codec.h"
+#include "both_paths.h"
+#include "findings/finding_texts.h"
 #include "image/memory_image.h"
+#include "job/read_with_check.h"
 #include "test_support.h"
 
 namespace binquelm {
@@ -35,22 +36,25 @@ std::vector<Findings::Finding> Check(ContentKind kind, const std::string& text) 
     return watch.findings.Listed();
 }
 
+// On the vector paths and on their plain twins alike.
 void ExpectListed(ContentKind kind, const std::string& name, const std::string& text,
                   const std::vector<Listed>& expected) {
-    const auto findings = Check(kind, text);
-    std::string all;
-    for (const auto& finding : findings)
-        all += "\n  " + std::to_string(finding.line) + ": " + finding.text;
-    ASSERT_EQ(findings.size(), expected.size()) << name << all;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(findings[i].line, expected[i].line) << name << all;
-        if (expected[i].whole) {
-            EXPECT_EQ(findings[i].text, expected[i].says) << name << all;
-        } else {
-            EXPECT_NE(findings[i].text.find(expected[i].says), std::string::npos)
-                << name << ": wanted \"" << expected[i].says << "\"" << all;
+    testing::OnBothPaths([&] {
+        const auto findings = Check(kind, text);
+        std::string all;
+        for (const auto& finding : findings)
+            all += "\n  " + std::to_string(finding.line) + ": " + finding.text;
+        ASSERT_EQ(findings.size(), expected.size()) << name << all;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(findings[i].line, expected[i].line) << name << all;
+            if (expected[i].whole) {
+                EXPECT_EQ(findings[i].text, expected[i].says) << name << all;
+            } else {
+                EXPECT_NE(findings[i].text.find(expected[i].says), std::string::npos)
+                    << name << ": wanted \"" << expected[i].says << "\"" << all;
+            }
         }
-    }
+    });
 }
 
 const std::string kHead = ":020000040000FA";
@@ -177,20 +181,22 @@ TEST(QuelmHexCheck, RecordsOfEveryCountAreLookedAtWhole) {
         changed[changed.size() - 3] = changed[changed.size() - 3] == '0' ? '1' : '0';
         ExpectListed(ContentKind::kQuelmHex, name + ", last data digit changed",
                      CrLfLines({changed, kEnd}), {{1, "checksum"}});
-        for (std::size_t at = 1; at < record.size(); ++at) {
-            std::string not_digit = record;
-            not_digit[at] = 'G';
-            const auto findings = Check(ContentKind::kQuelmHex, CrLfLines({not_digit, kEnd}));
-            // In the first three digits of the address 0040 it makes one below 0, which the
-            // read refuses before any check.
-            const bool in_address = at >= 3 && at < 6;
-            const std::string says =
-                in_address ? "outside the 2 MiB image" : "is not a hexadecimal digit";
-            bool listed = false;
-            for (const auto& finding : findings)
-                listed |= finding.text.find(says) != std::string::npos;
-            EXPECT_TRUE(listed) << name << ", 'G' at column " << at + 1;
-        }
+        testing::OnBothPaths([&] {
+            for (std::size_t at = 1; at < record.size(); ++at) {
+                std::string not_digit = record;
+                not_digit[at] = 'G';
+                const auto findings = Check(ContentKind::kQuelmHex, CrLfLines({not_digit, kEnd}));
+                // In the first three digits of the address 0040 it makes one below 0, which the
+                // read refuses before any check.
+                const bool in_address = at >= 3 && at < 6;
+                const std::string says =
+                    in_address ? "outside the 2 MiB image" : "is not a hexadecimal digit";
+                bool listed = false;
+                for (const auto& finding : findings)
+                    listed |= finding.text.find(says) != std::string::npos;
+                EXPECT_TRUE(listed) << name << ", 'G' at column " << at + 1;
+            }
+        });
     }
 }
 

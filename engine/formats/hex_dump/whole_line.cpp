@@ -6,6 +6,7 @@
 
 #include "base/hex_codec.h"
 #include "base/hex_simd.h"
+#include "base/vector_paths.h"
 
 namespace binquelm::hex_dump {
 
@@ -18,11 +19,38 @@ bool EndsAfterSixteen(std::string_view after_colon) {
            !IsHexDigit(after_colon[kPairsEndAfterColon + 1]);
 }
 
-}  // namespace
+bool IsSeparator(char c) {
+    return c == ' ' || c == '-';
+}
+
+// One place at a time. Out of line, so that the vector path keeps no frame for it.
+[[gnu::noinline]] bool DecodeWriterLinePlain(std::string_view line, std::uint32_t& address,
+                                             std::uint8_t* bytes) {
+    if (line.size() < kShortestWriterLine) return false;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; line[digits] != kColon; ++digits) {
+        const int digit = HexDigitValue(line[digits]);
+        if (digit < 0 || digits == kMaxAddressDigits) return false;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    if (digits == 0) return false;
+    const std::string_view after_colon = line.substr(digits + 1);
+    if (after_colon.size() < kPairsEndAfterColon || after_colon[0] != ' ' || after_colon[1] != ' ')
+        return false;
+    const char* pair = after_colon.data() + kPairsAfterColon;
+    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
+        const int high = HexDigitValue(pair[0]);
+        const int low = HexDigitValue(pair[1]);
+        if ((high | low) < 0 || (k + 1 < kLineBytes && !IsSeparator(pair[2]))) return false;
+        bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    if (!EndsAfterSixteen(after_colon)) return false;
+    address = value;
+    return true;
+}
 
 #if defined(__SSE2__)
-
-namespace {
 
 // From the colon's second blank on: a separator and a digit pair a byte, three blocks of sixteen
 // characters.
@@ -100,9 +128,8 @@ std::uint32_t AddressValue(__m128i values, int digits) {
     return static_cast<std::uint32_t>(word | word >> 16);
 }
 
-}  // namespace
-
-bool DecodeWriterLine(std::string_view line, std::uint32_t& address, std::uint8_t* bytes) {
+// Sixteen places at a time.
+bool DecodeWriterLineSse2(std::string_view line, std::uint32_t& address, std::uint8_t* bytes) {
     if (line.size() < kShortestWriterLine) return false;
     const __m128i head = Load(line.data());
     __m128i head_digits = _mm_set1_epi8(-1);
@@ -139,42 +166,16 @@ bool DecodeWriterLine(std::string_view line, std::uint32_t& address, std::uint8_
     return true;
 }
 
-#else
-
-namespace {
-
-bool IsSeparator(char c) {
-    return c == ' ' || c == '-';
-}
+#endif
 
 }  // namespace
 
-// Without SSE2, one place at a time.
 bool DecodeWriterLine(std::string_view line, std::uint32_t& address, std::uint8_t* bytes) {
-    if (line.size() < kShortestWriterLine) return false;
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    for (; line[digits] != kColon; ++digits) {
-        const int digit = HexDigitValue(line[digits]);
-        if (digit < 0 || digits == kMaxAddressDigits) return false;
-        value = value * 16 + static_cast<std::uint32_t>(digit);
-    }
-    if (digits == 0) return false;
-    const std::string_view after_colon = line.substr(digits + 1);
-    if (after_colon.size() < kPairsEndAfterColon || after_colon[0] != ' ' || after_colon[1] != ' ')
-        return false;
-    const char* pair = after_colon.data() + kPairsAfterColon;
-    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
-        const int high = HexDigitValue(pair[0]);
-        const int low = HexDigitValue(pair[1]);
-        if ((high | low) < 0 || (k + 1 < kLineBytes && !IsSeparator(pair[2]))) return false;
-        bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    if (!EndsAfterSixteen(after_colon)) return false;
-    address = value;
-    return true;
-}
-
+#if defined(__SSE2__)
+    if (VectorPathsOn()) [[likely]]
+        return DecodeWriterLineSse2(line, address, bytes);
 #endif
+    return DecodeWriterLinePlain(line, address, bytes);
+}
 
 }  // namespace binquelm::hex_dump

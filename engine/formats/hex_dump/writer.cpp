@@ -6,6 +6,7 @@
 #include "base/hex_codec.h"
 #include "base/hex_simd.h"
 #include "base/swar.h"
+#include "base/vector_paths.h"
 
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <tmmintrin.h>
@@ -40,39 +41,52 @@ char CharacterOf(std::uint8_t byte) {
     return byte < kFirstPrintable ? '.' : static_cast<char>(byte);
 }
 
-// The character column of a full line: a "." for each byte below 0x20. Sixteen bytes at a time
-// with SSE2, eight elsewhere (callgrind of bin-to-dump; bench/NOTES.md).
-void AppendCharacters16(char* out, const std::uint8_t* bytes) {
-    static_assert(kFirstPrintable == 0x20);
-#if defined(__SSE2__)
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    // A byte is below 0x20 exactly when the unsigned minimum with 0x1F leaves it as it is.
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chars, _mm_set1_epi8(0x1F)), chars);
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out),
-        _mm_or_si128(_mm_andnot_si128(control, chars), _mm_and_si128(control, _mm_set1_epi8('.'))));
-#else
-    for (std::size_t half = 0; half < 16; half += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + half, 8);
-        const std::uint64_t control = (BytesBelowSpace(word) >> 7) * 0xFF;  // 0xFF where below
-        word = (word & ~control) | (EveryByte('.') & control);
-        std::memcpy(out + half, &word, 8);
+// The character column of a full line, a "." for each byte below 0x20: a pair of twins that give
+// the same, eight bytes at a time in a 64-bit word, or sixteen with SSE2 (callgrind of
+// bin-to-dump; bench/NOTES.md).
+struct CharactersPlain {
+    static void Append16(char* out, const std::uint8_t* bytes) {
+        static_assert(kFirstPrintable == 0x20);
+        for (std::size_t half = 0; half < 16; half += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + half, 8);
+            const std::uint64_t control = (BytesBelowSpace(word) >> 7) * 0xFF;  // 0xFF where below
+            word = (word & ~control) | (EveryByte('.') & control);
+            std::memcpy(out + half, &word, 8);
+        }
     }
+};
+
+#if defined(__SSE2__)
+struct CharactersSse2 {
+    static void Append16(char* out, const std::uint8_t* bytes) {
+        static_assert(kFirstPrintable == 0x20);
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        // A byte is below 0x20 exactly when the unsigned minimum with 0x1F leaves it as it is.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chars, _mm_set1_epi8(0x1F)), chars);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_andnot_si128(control, chars),
+                                      _mm_and_si128(control, _mm_set1_epi8('.'))));
+    }
+};
 #endif
-}
 
 // A full line but its byte column: the frame, the offset and the characters.
+template <typename Characters>
 [[gnu::always_inline]] inline void FillAllButByteColumn(char* line, std::uint64_t offset,
                                                         const std::uint8_t* bytes) {
     std::memcpy(line, kFullLineFrame.data(), kFullLineFrame.size());
     AppendOffset(line, offset);
-    AppendCharacters16(line + kCharColumnAt, bytes);
+    Characters::Append16(line + kCharColumnAt, bytes);
 }
 
-void WriteFullLinePlain(TextOutputFile& output, std::uint64_t offset, const std::uint8_t* bytes) {
+// The byte column a pair copy at a time. Each way of making a full line is a call of its own, so
+// that WriteFullLine, which picks one, keeps no frame (callgrind of bin-to-dump).
+template <typename Characters>
+[[gnu::noinline]] void WriteFullLinePairs(TextOutputFile& output, std::uint64_t offset,
+                                          const std::uint8_t* bytes) {
     char* const line = output.BeginLine(kFullLineChars);
-    FillAllButByteColumn(line, offset, bytes);
+    FillAllButByteColumn<Characters>(line, offset, bytes);
     for (std::size_t k = 0; k < kLineBytes; ++k)
         AppendHexPair(line + kByteColumnAt + kPairStride * k, bytes[k]);
     output.EndLine(line + kFullLineChars);
@@ -91,7 +105,7 @@ void WriteFullLinePlain(TextOutputFile& output, std::uint64_t offset, const std:
     constexpr char kGap = -1;  // a shuffle index that gives 0, where the separator goes
     static_assert(kHyphenAfterByte == 7 && kPairStride == 3);
     char* const line = output.BeginLine(kFullLineChars);
-    FillAllButByteColumn(line, offset, bytes);
+    FillAllButByteColumn<CharactersSse2>(line, offset, bytes);
     __m128i first, second;
     HexDigitsOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), first, second);
     const __m128i head_places =
@@ -155,9 +169,13 @@ void HexDumpWriter::WriteShortLine(std::uint64_t offset, std::span<const std::ui
 // (BM_HexDumpWriter_WriteLine; bench/NOTES.md).
 void HexDumpWriter::WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes) {
 #if defined(BINQUELM_BYTE_SHUFFLES)
-    if (byte_shuffles_) return WriteFullLineShuffled(output_, offset, bytes);
+    if (full_line_ == FullLine::kByteShuffles) return WriteFullLineShuffled(output_, offset, bytes);
 #endif
-    WriteFullLinePlain(output_, offset, bytes);
+#if defined(__SSE2__)
+    if (full_line_ != FullLine::kPlain)
+        return WriteFullLinePairs<CharactersSse2>(output_, offset, bytes);
+#endif
+    WriteFullLinePairs<CharactersPlain>(output_, offset, bytes);
 }
 
 }  // namespace binquelm

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/vector_paths.h"
 #include "formats/hex_dump/layout.h"
 #include "io/file_io.h"
 
@@ -16,9 +17,14 @@ class HexDumpWriter {
     static constexpr std::size_t kLineBytes = hex_dump::kLineBytes;
 
     // byte_shuffles: the full line's byte column placed by SSSE3 byte shuffles, which give the
-    // same characters; only where the processor has them.
-    explicit HexDumpWriter(TextOutputFile& output, bool byte_shuffles = HasByteShuffles())
-        : output_(output), byte_shuffles_(byte_shuffles) {}
+    // same characters; only where the processor has them. Without them, the full line's character
+    // column is made sixteen bytes at a time with SSE2 where VectorPathsOn(), else eight at a time.
+    explicit HexDumpWriter(TextOutputFile& output,
+                           bool byte_shuffles = HasByteShuffles() && VectorPathsOn())
+        : output_(output),
+          full_line_(byte_shuffles     ? FullLine::kByteShuffles
+                     : VectorPathsOn() ? FullLine::kSse2Characters
+                                       : FullLine::kPlain) {}
 
     // Whether this processor has the SSSE3 byte shuffles (and this build can use them).
     static bool HasByteShuffles();
@@ -55,8 +61,11 @@ class HexDumpWriter {
     void WriteFullLine(std::uint64_t offset, const std::uint8_t* bytes);
     void WriteShortLine(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
+    // How a full line is made; the twins give the same characters.
+    enum class FullLine { kPlain, kSse2Characters, kByteShuffles };
+
     TextOutputFile& output_;
-    const bool byte_shuffles_;
+    const FullLine full_line_;
 };
 
 }  // namespace binquelm

@@ -1,12 +1,11 @@
 #include "formats/quelm_hex/check.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "base/hex_codec.h"
-#include "base/hex_simd.h"
 #include "findings/finding_texts.h"
+#include "formats/quelm_hex/record_digits.h"
 #include "kinds/sniffing.h"
 
 namespace binquelm {
@@ -52,79 +51,10 @@ std::uint32_t Pair(std::string_view line, std::size_t at) {
 
 // Whether the digit pairs of a whole record (without its colon: count to checksum) are all
 // hexadecimal digits whose bytes sum to 0 modulo 256, as a right checksum makes them.
-#if defined(__SSE2__)
-// Sums of the digit values of sixteen characters at a time, and whether all were digits.
-struct PairSums {
-    __m128i valid = _mm_set1_epi8(-1);
-    __m128i high_sum = _mm_setzero_si128();  // the first digit of each pair
-    __m128i low_sum = _mm_setzero_si128();
-
-    void Add(__m128i c) {
-        const __m128i high_lanes = _mm_set1_epi16(0x00FF);
-        const __m128i value = DigitValues(c, valid);
-        high_sum = _mm_add_epi64(
-            high_sum, _mm_sad_epu8(_mm_and_si128(value, high_lanes), _mm_setzero_si128()));
-        low_sum = _mm_add_epi64(
-            low_sum, _mm_sad_epu8(_mm_andnot_si128(high_lanes, value), _mm_setzero_si128()));
-    }
-
-    bool SumToZero() const {
-        if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
-        const __m128i sum = _mm_add_epi64(_mm_slli_epi64(high_sum, 4), low_sum);
-        const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) +
-                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
-        return (total & 0xFF) == 0;
-    }
-};
-
-// Sixteen characters at a time rather than a pair at a time (callgrind of check: bench/NOTES.md).
 bool DigitsSumToZero(std::string_view pairs) {
-    constexpr std::size_t kBlock = 16;
-    PairSums sums;
-    if (pairs.size() >= kBlock && pairs.size() % 2 == 0) {
-        // Straight from the line, the last block overlapping the one before it, its lanes
-        // already counted turned into '0's: no copy on the stack (callgrind of check:
-        // bench/NOTES.md).
-        alignas(16) static constexpr std::uint8_t kKeep[2 * kBlock] = {
-            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        const char* chars = pairs.data();
-        std::size_t at = 0;
-        for (; at + kBlock <= pairs.size(); at += kBlock)
-            sums.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
-        if (at < pairs.size()) {
-            // An even overlap, so the first digit of each pair stays in an even lane.
-            const std::size_t counted = kBlock - (pairs.size() - at);
-            const __m128i keep =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + kBlock - counted));
-            const __m128i c =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pairs.size() - kBlock));
-            sums.Add(
-                _mm_or_si128(_mm_and_si128(keep, c), _mm_andnot_si128(keep, _mm_set1_epi8('0'))));
-        }
-        return sums.SumToZero();
-    }
-    alignas(16) char chars[kBlock];
-    std::memset(chars, '0', kBlock);          // adds nothing
-    if (pairs.size() > kBlock) return false;  // never: a record's pairs are even in number
-    std::memcpy(chars, pairs.data(), pairs.size());
-    sums.Add(_mm_load_si128(reinterpret_cast<const __m128i*>(chars)));
-    return sums.SumToZero();
+    const DigitPairs read = ReadDigitPairs(pairs);
+    return read.digits && (read.sum & 0xFF) == 0;
 }
-#else
-bool DigitsSumToZero(std::string_view pairs) {
-    int digits = 0;
-    std::uint32_t sum = 0;
-    for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
-        const int high = HexDigitValue(pairs[at]);
-        const int low = HexDigitValue(pairs[at + 1]);
-        digits |= high | low;
-        sum += static_cast<std::uint32_t>(high * 16 + low);
-    }
-    return digits >= 0 && (sum & 0xFF) == 0;
-}
-#endif
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
@@ -250,19 +180,9 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
     }
     const std::size_t chars = RecordChars(count);
     const std::size_t looked_at = std::min(line.size(), chars);
-    // Digits and checksum in one pass over the pairs; a non-digit makes `digits` negative and is
-    // looked for again only then.
-    int digits = 0;
-    std::uint32_t sum = 0;
-    const std::size_t whole_pairs_end = kCountAt + (looked_at - kCountAt) / 2 * 2;
-    for (std::size_t at = kCountAt; at < whole_pairs_end; at += 2) {
-        const int high = HexDigitValue(line[at]);
-        const int low = HexDigitValue(line[at + 1]);
-        digits |= high | low;
-        sum += static_cast<std::uint32_t>(high * 16 + low);
-    }
-    if (whole_pairs_end < looked_at) digits |= HexDigitValue(line[whole_pairs_end]);
-    if (digits < 0) {
+    // Digits and checksum in one pass over the pairs; a non-digit is looked for again only then.
+    const DigitPairs pairs = ReadDigitPairs(line.substr(kCountAt, looked_at - kCountAt));
+    if (!pairs.digits) {
         std::size_t at = kCountAt;
         while (HexDigitValue(line[at]) >= 0)
             ++at;
@@ -306,9 +226,10 @@ bool QuelmHexCheck::ReportRecordShape(std::uint64_t line_number, std::string_vie
                    " (ignored): " + text + (more ? "..." : "");
         });
     }
-    if ((sum & 0xFF) != 0) {
+    if ((pairs.sum & 0xFF) != 0) {
         const std::uint32_t written = Pair(line, chars - kChecksumChars);
-        const std::uint32_t expected = IntelHexChecksum(sum - written);
+        const std::uint32_t expected =
+            IntelHexChecksum(static_cast<std::uint32_t>(pairs.sum) - written);
         watch_.findings.Add(kBadChecksum, line_number, [&] {
             return "checksum " + ByteText(written) + " is wrong; it would be " + ByteText(expected);
         });

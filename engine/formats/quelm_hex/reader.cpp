@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/hex_codec.h"
-#include "base/hex_simd.h"
+#include "formats/quelm_hex/record_digits.h"
 #include "image/image_bounds.h"
 
 namespace binquelm {
@@ -52,55 +52,24 @@ QuelmHexReader::QuelmHexReader(std::span<std::uint8_t, kMemoryImageSize> image) 
 
 namespace {
 
-// The bytes of a whole record of 16 data bytes (count to checksum: 21 bytes) from its 42 digits,
-// and whether all were digits.
+// The bytes of a whole record of 16 data bytes: count to checksum, 21 bytes from 42 digits.
 constexpr std::size_t kWholeRecordBytes = 1 + 2 + 1 + kMaxRecordBytes + 1;
 static_assert(kCountAt + kByteChars * kWholeRecordBytes == kMaxRecordChars);
-
-#if defined(__SSE2__)
-// Sixteen digits at a time, the last sixteen overlapping the ones before; sum is the bytes' sum.
-// Summed from the decoded lanes rather than from the bytes once stored, which a load of them
-// would wait for (perf of quelm-to-bin; bench/NOTES.md).
-bool DecodeWholeRecord(const char* digits, std::uint8_t* bytes, unsigned& sum) {
-    const auto load = [&](std::size_t at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits + at));
-    };
-    constexpr std::size_t kLastAt = 2 * kWholeRecordBytes - 16;  // even: its pairs are whole
-    constexpr std::size_t kOverlap = 16 - kLastAt / 2;           // its bytes the first 16 hold
-    __m128i valid = _mm_set1_epi8(-1);
-    const __m128i first = PairBytes(DigitValues(load(0), valid));
-    const __m128i second = PairBytes(DigitValues(load(16), valid));
-    const __m128i last = PairBytes(DigitValues(load(kLastAt), valid));
-    const __m128i head = _mm_packus_epi16(first, second);
-    const __m128i tail = _mm_packus_epi16(last, _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), head);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + kLastAt / 2), tail);
-    static_assert(kOverlap == 3);
-    const __m128i tail_only =
-        _mm_and_si128(tail, _mm_setr_epi8(0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0));
-    sum = SixteenByteSum(head) + SixteenByteSum(tail_only);
-    return _mm_movemask_epi8(valid) == 0xFFFF;
-}
-#else
-// Without SSE2 every line is read field by field.
-bool DecodeWholeRecord(const char*, std::uint8_t*, unsigned&) {
-    return false;
-}
-#endif
 
 }  // namespace
 
 // The common line, a whole record of 16 data bytes with its checksum right and nothing after it,
-// decoded and checked sixteen digits at a time; any other line is read field by field, which
-// gives the same bytes for this one.
+// decoded and checked at once (sixteen digits at a time on the vector path); any other line is read
+// field by field, which gives the same bytes for this one.
 bool QuelmHexReader::ReadWholeRecord(std::string_view line) {
     if (line.size() != kMaxRecordChars || line[0] != kColon) return false;
-    std::uint8_t bytes[kWholeRecordBytes + 3];  // room for the last eight-byte store
-    unsigned sum = 0;
-    if (!DecodeWholeRecord(line.data() + kCountAt, bytes, sum)) return false;
+    std::uint8_t bytes[kWholeRecordBytes];
+    const DigitPairs pairs =
+        ReadDigitPairs({line.data() + kCountAt, kByteChars * kWholeRecordBytes}, bytes);
+    if (!pairs.digits) return false;
     constexpr std::size_t kCount = 0, kAddress = 1, kType = 3, kData = 4;
     if (bytes[kCount] != kMaxRecordBytes || bytes[kType] != kDataRecord) return false;
-    if ((sum & 0xFF) != 0) return false;
+    if ((pairs.sum & 0xFF) != 0) return false;
     const std::int64_t address =
         (bytes[kAddress] << 8 | bytes[kAddress + 1]) + std::int64_t{segment_} * kSegmentSize;
     const std::int64_t end = address + kMaxRecordBytes;

@@ -41,11 +41,14 @@ class QuelmHexReader {
     std::size_t OutputLength() const;
 
   private:
+    // Reads the line if it is a whole record of 16 data bytes within the image, the common line;
+    // false, having read nothing, for any other. Inline in ReadLine, which the call would cost a
+    // frame (callgrind of quelm-to-bin).
+    [[gnu::always_inline]] inline bool ReadWholeRecord(std::string_view line);
+
     // Tells the observer, if any, what the line just read was read as. The value is a member,
     // so that the call ends the read without a frame of its own (callgrind of quelm-to-bin:
     // bench/NOTES.md).
-    bool ReadWholeRecord(std::string_view line);
-
     void Tell(ParsedLine::As as, std::string_view line, std::int32_t count = 0,
               std::int64_t address = 0, std::span<const std::uint8_t> stored = {},
               bool whole_record = false) {

@@ -6,6 +6,7 @@
 #include "base/hex_codec.h"
 #include "base/hex_simd.h"
 #include "base/swar.h"
+#include "base/vector_paths.h"
 #include "image/memory_image.h"
 
 namespace binquelm {
@@ -52,11 +53,32 @@ unsigned ByteSum(std::span<const std::uint8_t> data) {
     return static_cast<unsigned>((lanes * 0x0001000100010001ull) >> 48);
 }
 
+// A full record's sixteen data bytes, as digits at out, and their sum: a pair of twins that give
+// the same, chosen once for the block.
+struct FullDataPlain {
+    static char* Append(char* out, const std::uint8_t* data, unsigned& sum) {
+        sum += ByteSum({data, QuelmHexWriter::kLineBytes});
+        return AppendHexBytes(out, data, QuelmHexWriter::kLineBytes);
+    }
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time (callgrind of bin-to-quelm: bench/NOTES.md).
+struct FullDataSse2 {
+    static char* Append(char* out, const std::uint8_t* data, unsigned& sum) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        sum += SixteenByteSum(bytes);
+        StoreHexDigits(out, bytes);
+        return out + 2 * QuelmHexWriter::kLineBytes;
+    }
+};
+#endif
+
 }  // namespace
 
 // :10AAAA00<32 digits>CC  the record of a whole line, nearly every record of a file: its count
-// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md), and its sixteen bytes are
-// summed and written as digits at once where SSE2 is at hand (callgrind of bin-to-quelm).
+// and type are fixed (BM_QuelmHexWriter_WriteBlock; bench/NOTES.md).
+template <typename FullData>
 void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8_t* data) {
     constexpr std::uint8_t kCount = kLineBytes;
     constexpr std::string_view kHead = ":10";  // the colon and the count
@@ -64,32 +86,34 @@ void QuelmHexWriter::WriteFullDataRecord(std::uint16_t address, const std::uint8
     static_assert(kHead[1] == kHexPairs[kCount].high && kHead[2] == kHexPairs[kCount].low);
     static_assert(kType[0] == kHexPairs[kDataRecord].high &&
                   kType[1] == kHexPairs[kDataRecord].low);
-    constexpr std::size_t kDataChars = 2 * kLineBytes;
 
     char* const record = output_.BeginLine(kMaxRecordChars);
     const auto address_high = static_cast<std::uint8_t>(address >> 8);
     const auto address_low = static_cast<std::uint8_t>(address);
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const unsigned data_sum = SixteenByteSum(bytes);
-#else
-    const unsigned data_sum = ByteSum({data, kLineBytes});
-#endif
-    const unsigned sum = kCount + address_high + address_low + kDataRecord + data_sum;
+    unsigned sum = kCount + address_high + address_low + kDataRecord;
     char* out = record;
     std::memcpy(out, kHead.data(), kHead.size());
     out = AppendHexPair(out + kHead.size(), address_high);
     out = AppendHexPair(out, address_low);
     std::memcpy(out, kType.data(), kType.size());
-    out += kType.size();
-#if defined(__SSE2__)
-    StoreHexDigits(out, bytes);
-    out += kDataChars;
-#else
-    out = AppendHexBytes(out, data, kLineBytes);
-#endif
+    out = FullData::Append(out + kType.size(), data, sum);
     out = AppendHexPair(out, IntelHexChecksum(sum));
     output_.EndLine(out);
+}
+
+template <typename FullData>
+void QuelmHexWriter::WriteDataRecords(std::span<const std::uint8_t> block, std::size_t size) {
+    const std::uint8_t* const bytes = block.data();
+    for (std::size_t line = 0; line < size; line += kLineBytes) {
+        std::size_t end = std::min(line + kLineBytes, size);
+        if (options_.OmitFFAtLineEnd) end = TrimErased(block, line, end);
+        const auto address = static_cast<std::uint16_t>(line);
+        if (end - line == kLineBytes) {
+            WriteFullDataRecord<FullData>(address, bytes + line);
+        } else if (end > line) {
+            WriteRecord(kDataRecord, address, block.subspan(line, end - line));
+        }
+    }
 }
 
 std::size_t QuelmHexWriter::WriteBlock(std::uint32_t index, std::span<const std::uint8_t> block) {
@@ -100,17 +124,13 @@ std::size_t QuelmHexWriter::WriteBlock(std::uint32_t index, std::span<const std:
     const std::uint8_t upper_address[] = {static_cast<std::uint8_t>(index >> 8),
                                           static_cast<std::uint8_t>(index)};
     WriteRecord(kExtendedLinearAddressRecord, 0, upper_address);
-    const std::uint8_t* const bytes = block.data();
-    for (std::size_t line = 0; line < size; line += kLineBytes) {
-        std::size_t end = std::min(line + kLineBytes, size);
-        if (options_.OmitFFAtLineEnd) end = TrimErased(block, line, end);
-        const auto address = static_cast<std::uint16_t>(line);
-        if (end - line == kLineBytes) {
-            WriteFullDataRecord(address, bytes + line);
-        } else if (end > line) {
-            WriteRecord(kDataRecord, address, block.subspan(line, end - line));
-        }
+#if defined(__SSE2__)
+    if (sse2_records_) {
+        WriteDataRecords<FullDataSse2>(block, size);
+        return size;
     }
+#endif
+    WriteDataRecords<FullDataPlain>(block, size);
     return size;
 }
 
