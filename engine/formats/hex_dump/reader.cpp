@@ -32,6 +32,10 @@ std::int8_t SiftedValue(char c) {
     return kSiftedValue[static_cast<unsigned char>(c)];
 }
 
+bool IsKept(char c) {
+    return SiftedValue(c) != kSiftedOut;
+}
+
 // A line held whole that is not the dump writer's own. Out of line, so that the common line's
 // read keeps its registers.
 [[gnu::noinline]] DecodedLine DecodeSifting(std::string_view line) {
@@ -78,8 +82,35 @@ bool SiftedLine::Take(std::string_view piece) {
         }
         part_ = Part::kBytes;
         from = colon + 1;
+        if (SiftWriterColumn(from, to)) return false;
     }
     return part_ == Part::kBytes && SiftBytes(from, to);
+}
+
+// OOOOOO:  HH HH HH HH HH HH HH HH-HH HH HH HH HH HH HH HH   CCCCCCCCCCCCCCCC
+// The dump writer's byte column after the colon: two separators, then sixteen digit pairs, each
+// followed by a separator. Where [from, to) starts with it, the sifted characters are the pairs'
+// digits; a line of this column after an address the writer never writes (a blank before it, a
+// prefix) is sifted so.
+bool SiftedLine::SiftWriterColumn(const char* from, const char* to) {
+    if (static_cast<std::size_t>(to - from) < kPairsEndAfterColon) return false;
+
+    // Looked at in their places instead of sifted one by one, with an early return at the first
+    // misfit rather than the checks gathered in one value, which GCC vectorises through the stack
+    // (BM_HexDumpReader_ReadLine; bench/NOTES.md). A misfit leaves count_ at 0, so that sifting
+    // writes over what was stored.
+    if (IsKept(from[0]) || IsKept(from[1])) return false;
+    const char* pair = from + kPairsAfterColon;
+    for (std::size_t k = 0; k < kLineBytes; ++k, pair += kPairStride) {
+        const int high = HexDigitValue(pair[0]);
+        const int low = HexDigitValue(pair[1]);
+        if ((high | low) < 0 || (k + 1 < kLineBytes && IsKept(pair[2]))) return false;
+        sifted_[2 * k] = static_cast<std::int8_t>(high);
+        sifted_[2 * k + 1] = static_cast<std::int8_t>(low);
+    }
+    count_ = kSiftedChars;
+    part_ = Part::kRest;
+    return true;
 }
 
 // Adds the sifted characters of [from, to) to the bytes' characters; returns whether more are

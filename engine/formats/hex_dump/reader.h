@@ -55,6 +55,8 @@ class SiftedLine {
     // digit before it).
     enum class Part { kAddress, kBytes, kRest };
 
+    // The bytes' characters in the dump writer's places, taken at once; false if they are not.
+    bool SiftWriterColumn(const char* from, const char* to);
     bool SiftBytes(const char* from, const char* to);
 
     Part part_ = Part::kAddress;
