@@ -36,7 +36,6 @@ struct Told {
     std::int32_t segment = 0;
     std::int32_t count = 0;
     bool has_colon = false;
-    bool pairs_read = false;
     std::int64_t address = 0;
     std::vector<std::uint8_t> bytes;
     bool operator==(const Told&) const = default;
@@ -45,8 +44,7 @@ struct Told {
 void PrintTo(const Told& told, std::ostream* os) {
     *os << "line " << told.number << " as " << static_cast<int>(told.as) << " \"" << told.text
         << "\" segment " << told.segment << " count " << told.count << " colon " << told.has_colon
-        << " pairs " << told.pairs_read << " address " << told.address << ", " << told.bytes.size()
-        << " bytes";
+        << " address " << told.address << ", " << told.bytes.size() << " bytes";
 }
 
 class Recorder final : public LineObserver, public LineSink {
@@ -54,8 +52,7 @@ class Recorder final : public LineObserver, public LineSink {
     std::vector<Told> lines;
     std::vector<std::string> starts;  // what LineRest was given
     std::string rest;                 // what it took
-    std::vector<bool> whole_records;  // ParsedLine::whole_record of each line
-    std::vector<bool> writer_lines;   // ParsedLine::writer_line of each line
+    std::vector<bool> common_lines;   // ParsedLine::common_line of each line
 
     LineSink& LineRest(std::string_view start) override {
         starts.emplace_back(start);
@@ -67,10 +64,9 @@ class Recorder final : public LineObserver, public LineSink {
     }
     void OnLine(const ParsedLine& line) override {
         lines.push_back({line.number, line.as, std::string(line.text), line.segment, line.count,
-                         line.has_colon, line.pairs_read, line.address,
+                         line.has_colon, line.address,
                          std::vector<std::uint8_t>(line.bytes.begin(), line.bytes.end())});
-        whole_records.push_back(line.whole_record);
-        writer_lines.push_back(line.writer_line);
+        common_lines.push_back(line.common_line);
     }
 };
 
@@ -86,12 +82,12 @@ TEST(LineObserver, TheQuelmHexReaderTellsEachLine) {
     const std::string over16 = ":11000000000102030405060708090A0B0C0D0E0F1067";
     const std::vector<std::string> text = {":020000040001F9", record, ":00000001FF", over16, ""};
     const std::vector<Told> expected = {
-        {1, As::kSegment, text[0], 1, 0, false, false, 0, {}},
-        {2, As::kData, record, 1, 16, false, false, 0x10000, Counting(0, 16)},
-        {3, As::kSkipped, text[2], 1, 0, false, false, 0, {}},
-        {4, As::kSkipped, over16, 1, 17, false, false, 0, {}},
+        {1, As::kSegment, text[0], 1, 0, false, 0, {}},
+        {2, As::kData, record, 1, 16, false, 0x10000, Counting(0, 16)},
+        {3, As::kSkipped, text[2], 1, 0, false, 0, {}},
+        {4, As::kSkipped, over16, 1, 17, false, 0, {}},
         // An empty line: a record of no bytes at the segment's start.
-        {5, As::kData, "", 1, 0, false, false, 0x10000, {}},
+        {5, As::kData, "", 1, 0, false, 0x10000, {}},
     };
     QuelmHexReader reader(MemoryImage());
     Recorder recorder;
@@ -121,7 +117,7 @@ std::string WholeRecord(std::uint16_t offset, std::uint8_t type, std::uint8_t fi
 struct QuelmHexRead {
     std::vector<Told> told;
     std::string refusal;
-    std::vector<bool> whole_records;
+    std::vector<bool> common_lines;
 };
 
 QuelmHexRead ReadQuelmHex(const std::vector<std::string>& lines, std::size_t kept) {
@@ -137,7 +133,7 @@ QuelmHexRead ReadQuelmHex(const std::vector<std::string>& lines, std::size_t kep
     }
     for (Told& told : recorder.lines)
         told.text.clear();
-    return {recorder.lines, refusal, recorder.whole_records};
+    return {recorder.lines, refusal, recorder.common_lines};
 }
 
 // A whole 16-byte record is read at once; the bytes, the fields and the refusals must be what the
@@ -152,7 +148,7 @@ TEST(LineObserver, AWholeRecordReadsAsItsFieldsDo) {
     not_digit[12] = 'G';
     const struct Case {
         std::vector<std::string> lines;
-        std::vector<bool> whole_records;  // which were read at once
+        std::vector<bool> common_lines;  // which were read at once
     } cases[] = {
         {{WholeRecord(0x0000, 0x00, 0), WholeRecord(0x0010, 0x00, 0x10)}, {true, true}},
         {{lower}, {true}},
@@ -170,7 +166,7 @@ TEST(LineObserver, AWholeRecordReadsAsItsFieldsDo) {
         const QuelmHexRead by_fields = ReadQuelmHex(c.lines, QuelmHexReader::kCharsRead);
         EXPECT_EQ(whole.told, by_fields.told) << c.lines.back();
         EXPECT_EQ(whole.refusal, by_fields.refusal) << c.lines.back();
-        EXPECT_EQ(whole.whole_records, c.whole_records) << c.lines.back();
+        EXPECT_EQ(whole.common_lines, c.common_lines) << c.lines.back();
         EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
             << c.lines.back();
     }
@@ -188,13 +184,13 @@ TEST(LineObserver, TheHexDumpReaderTellsEachLineWithItsStart) {
         std::string line;
         Told told;
     } cases[] = {
-        {writer, {1, As::kData, writer, 0, 16, true, true, 0x10, Counting(0, 16)}},
-        {"10: 0001020304", {2, As::kData, "10: 0001020304", 0, 16, true, false, 0x10, short_bytes}},
-        {"no colon here", {3, As::kSkipped, "no colon here", 0, 0, false, false, 0, {}}},
-        {"  : 00 11", {4, As::kSkipped, "  : 00 11", 0, 0, true, false, 0, {}}},
-        {below, {5, As::kData, below, 0, 16, true, false, -8, below_zero}},
+        {writer, {1, As::kData, writer, 0, 16, true, 0x10, Counting(0, 16)}},
+        {"10: 0001020304", {2, As::kData, "10: 0001020304", 0, 16, true, 0x10, short_bytes}},
+        {"no colon here", {3, As::kSkipped, "no colon here", 0, 0, false, 0, {}}},
+        {"  : 00 11", {4, As::kSkipped, "  : 00 11", 0, 0, true, 0, {}}},
+        {below, {5, As::kData, below, 0, 16, true, -8, below_zero}},
         {long_line,
-         {6, As::kData, long_line.substr(0, LineObserver::kShownChars), 0, 16, true, false, 0x20,
+         {6, As::kData, long_line.substr(0, LineObserver::kShownChars), 0, 16, true, 0x20,
           std::vector<std::uint8_t>(16, 0)}},
     };
     HexDumpReader reader(MemoryImage());
@@ -215,17 +211,19 @@ TEST(LineObserver, TheHexDumpReaderTellsEachLineWithItsStart) {
     // Only the long line went on past its shown start, and all of what follows it was handed on.
     EXPECT_EQ(recorder.starts, std::vector<std::string>{long_line.substr(0, 256)});
     EXPECT_EQ(recorder.rest, long_line.substr(256));
+    // Only the dump writer's own line is told as read at once.
+    EXPECT_EQ(recorder.common_lines, (std::vector<bool>{true, false, false, false, false, false}));
 }
 
 // What the hex dump reader told of each line and the refusal's text, if the read was refused.
 struct DumpRead {
     std::vector<Told> told;
     std::string refusal;
-    std::vector<bool> writer_lines;
+    std::vector<bool> common_lines;
 };
 
 // Reads the lines whole, or each with its first character as a piece of its own: then the reader
-// never has the line whole and sifts it, taking the pairs from the writer's places where they are.
+// never has the line whole and sifts it.
 DumpRead ReadDump(const std::vector<std::string>& lines, bool whole) {
     HexDumpReader reader(MemoryImage());
     Recorder recorder;
@@ -244,7 +242,7 @@ DumpRead ReadDump(const std::vector<std::string>& lines, bool whole) {
     } catch (const ConversionError& error) {
         refusal = error.what();
     }
-    return {recorder.lines, refusal, recorder.writer_lines};
+    return {recorder.lines, refusal, recorder.common_lines};
 }
 
 // A line of the dump writer's layout: the address, the colon and two blanks, the pairs, then after.
@@ -272,7 +270,7 @@ TEST(LineObserver, AWriterLineReadsAsItsSiftedCharactersDo) {
     };
     const struct Case {
         std::vector<std::string> lines;
-        std::vector<bool> writer_lines;  // which were read at once
+        std::vector<bool> common_lines;  // which were read at once
     } cases[] = {
         {{writer, DumpLine("000020", pairs, "")}, {true, true}},
         {{DumpLine("0000a0", lower)}, {true}},
@@ -303,9 +301,9 @@ TEST(LineObserver, AWriterLineReadsAsItsSiftedCharactersDo) {
             const DumpRead sifted = ReadDump(c.lines, false);
             EXPECT_EQ(whole.told, sifted.told) << c.lines.back();
             EXPECT_EQ(whole.refusal, sifted.refusal) << c.lines.back();
-            EXPECT_EQ(whole.writer_lines, c.writer_lines) << c.lines.back();
-            EXPECT_TRUE(std::none_of(sifted.writer_lines.begin(), sifted.writer_lines.end(),
-                                     [](bool writer_line) { return writer_line; }));
+            EXPECT_EQ(whole.common_lines, c.common_lines) << c.lines.back();
+            EXPECT_TRUE(std::none_of(sifted.common_lines.begin(), sifted.common_lines.end(),
+                                     [](bool common) { return common; }));
             EXPECT_TRUE(std::equal(image.begin(), image.end(), MemoryImage().begin()))
                 << c.lines.back();
         }
@@ -379,7 +377,7 @@ TEST(LineObserver, AWriterLineThatGoesOnIsNotToldAsWhole) {
         reader.FinishLine();
         const DumpRead sifted = ReadDump({start + more}, false);
         EXPECT_EQ(recorder.lines, sifted.told) << more;
-        EXPECT_EQ(recorder.writer_lines, std::vector<bool>{false}) << more;
+        EXPECT_EQ(recorder.common_lines, std::vector<bool>{false}) << more;
     }
 }
 

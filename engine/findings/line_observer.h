@@ -32,23 +32,19 @@ struct ParsedLine {
     std::int32_t count = 0;
 
     // Where reading stopped, for a dump line: whether it met a colon (a line without one, or
-    // without a digit before it, is skipped), and whether the sixteen bytes were read as digit
-    // pairs in the dump writer's places, two characters after the colon and three apart, rather
-    // than sifted out of the line.
+    // without a digit before it, is skipped).
     bool has_colon = false;
-    bool pairs_read = false;
 
     // What was stored: the line's bytes as read and the address of the first. A dump line drops
     // those below address 0; a Quelm hex line of a count of 0 or below stores none.
     std::int64_t address = 0;
     std::span<const std::uint8_t> bytes;
 
-    // A Quelm hex line that is a whole data record of 16 bytes and nothing more, its colon, digits,
-    // type and checksum found right by the reader: nothing in its text is left to check.
-    bool whole_record = false;
-    // A dump line that is the dump writer's own line, whole (hex_dump::DecodeWriterLine), found
-    // so by the reader: nothing in its text is left to check.
-    bool writer_line = false;
+    // The line is its text's common line, whole, and the reader found it so: for Quelm hex a data
+    // record of 16 bytes and nothing more, its colon, digits, type and checksum right; for a dump
+    // the dump writer's own line (hex_dump::DecodeWriterLine). Nothing in its text is left to
+    // check.
+    bool common_line = false;
 };
 
 // Told what a reader makes of each line, for a check of the text: exactly one call a line, except

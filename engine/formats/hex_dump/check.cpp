@@ -89,7 +89,7 @@ void HexDumpCheck::OnSkipped(const ParsedLine& parsed) {
 void HexDumpCheck::OnStored(const ParsedLine& parsed) {
     // The dump writer's own line, as the reader found it, stores its bytes and that is all; any
     // other is judged out of line (callgrind of dump-to-bin: bench/NOTES.md).
-    if (parsed.writer_line && parsed.address >= 0) [[likely]] {
+    if (parsed.common_line && parsed.address >= 0) [[likely]] {
         MarkStored(parsed);
         return;
     }
@@ -101,7 +101,7 @@ void HexDumpCheck::JudgeStored(const ParsedLine& parsed) {
     // any other is judged by the shape of the whole line.
     bool plain_address = true;
     ByteColumn column{kLineBytes, 0};
-    if (!parsed.writer_line && !IsWriterLine(parsed.text)) {
+    if (!parsed.common_line && !IsWriterLine(parsed.text)) {
         const DumpLineShape& shape = Shape(parsed.text);
         plain_address = shape.plain_address();
         column = {shape.held(), shape.extra()};

@@ -286,7 +286,7 @@ void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     KeepForSniffing(parsed.text);
     const std::string_view line = parsed.text;
     CheckAfterEnd(parsed.number, line);
-    if (parsed.whole_record) [[likely]] {
+    if (parsed.common_line) [[likely]] {
         MarkStored(parsed);
         return;
     }

@@ -60,7 +60,7 @@ class QuelmHexReader {
         told_.count = count;
         told_.address = address;
         told_.bytes = stored;
-        told_.whole_record = whole_record;
+        told_.common_line = whole_record;
         observer_->OnLine(told_);
     }
 
