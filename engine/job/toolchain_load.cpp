@@ -37,11 +37,6 @@ std::string FirstFaultSummary(const std::vector<LoadFault>& faults) {
     return "no faults";
 }
 
-std::string ElfOnStreamText() {
-    return "an ELF file is read at the offsets its headers give, which a stream (standard input, "
-           "a pipe) cannot do; name the file itself";
-}
-
 ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base) {
     ToolchainLoad load;
     static_cast<LoadReport&>(load) = Read(input, kind, base);

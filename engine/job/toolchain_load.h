@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/load/load_report.h"
+#include "formats/load/readers.h"
 #include "io/file_io.h"
 #include "kinds/input_kind.h"
 
@@ -30,8 +31,5 @@ ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint6
 // The first fault framed with its line, and how many more there are: "line 2: TEXT (and 1 more
 // fault)".
 std::string FirstFaultSummary(const std::vector<LoadFault>& faults);
-
-// The refusal of an ELF on a stream, the same wherever it is asked for.
-std::string ElfOnStreamText();
 
 }  // namespace binquelm

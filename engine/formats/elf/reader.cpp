@@ -85,7 +85,7 @@ class ElfReader {
 
     void ReadAll() {
         const auto size = file_.Size();
-        if (!size) throw Refusal{"an ELF file must be read at offsets, which a stream cannot be"};
+        if (!size) throw Refusal{ElfOnStreamText()};
         size_ = *size;
         std::array<std::uint8_t, 64> header{};
         const auto head = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kIdentSize));
@@ -348,6 +348,11 @@ class ElfReader {
 LoadReport ReadElf(NativeFile& file, std::uint64_t base,
                    std::span<std::uint8_t, kMemoryImageSize> image) {
     return ElfReader(file).Read(base, image);
+}
+
+std::string ElfOnStreamText() {
+    return "an ELF file is read at the offsets its headers give, which a stream (standard input, "
+           "a pipe) cannot do; name the file itself";
 }
 
 }  // namespace binquelm

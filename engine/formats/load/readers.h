@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "formats/load/load_report.h"
 #include "image/memory_image.h"
@@ -28,5 +29,8 @@ LoadReport ReadSRecords(TextInputFile& input, std::uint64_t base,
 // stream); the sections that are loaded, at the address where they are loaded into flash.
 LoadReport ReadElf(NativeFile& file, std::uint64_t base,
                    std::span<std::uint8_t, kMemoryImageSize> image);
+
+// Why an ELF on a stream is refused, the same wherever it is (ReadElf's own refusal included).
+std::string ElfOnStreamText();
 
 }  // namespace binquelm

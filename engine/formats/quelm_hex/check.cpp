@@ -88,12 +88,12 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
     text += ByteText(type);
     text += " (";
     switch (type) {
-        case 0x01:
+        case intel_hex::kEndOfFile:
             text += "an end-of-file record with data";
             break;
-        case 0x02:
+        case intel_hex::kExtendedSegmentAddress:
             text += "extended segment address";
-            if (count == 2 && whole) {
+            if (count == intel_hex::kFixedCounts[type] && whole) {
                 const std::int64_t base = std::int64_t{Pair(line, kDataAt)} << 12 |
                                           std::int64_t{Pair(line, kDataAt + 2)} << 4;
                 text += ' ';
@@ -103,21 +103,21 @@ std::string TypeText(std::string_view line, std::uint32_t type, std::int32_t cou
                 text += ", not applied";
             }
             break;
-        case 0x03:
+        case intel_hex::kStartSegmentAddress:
             text += "start segment address";
-            if (count == 4 && whole) {
+            if (count == intel_hex::kFixedCounts[type] && whole) {
                 text += ' ';
                 text += digits(0, 4);
                 text += ':';
                 text += digits(4, 4);
             }
             break;
-        case 0x04:
+        case intel_hex::kExtendedLinearAddress:
             text += "extended linear address not written as :02000004, not applied";
             break;
-        case 0x05:
+        case intel_hex::kStartLinearAddress:
             text += "start linear address";
-            if (count == 4 && whole) {
+            if (count == intel_hex::kFixedCounts[type] && whole) {
                 text += ' ';
                 text += digits(0, 8);
             }
@@ -304,8 +304,10 @@ void QuelmHexCheck::OnRecord(const ParsedLine& parsed) {
     }
     if (CheckRecordShape(parsed.number, line, parsed.count) && line.size() > kTypeAt + 1) {
         const std::uint32_t type = Pair(line, kTypeAt);
-        if (type != 0x00) {
-            if (type == 0x02 || type == 0x03 || type == 0x05) watch_.standard_intel_hex = true;
+        if (type != kDataRecord) {
+            if (type == intel_hex::kExtendedSegmentAddress ||
+                type == intel_hex::kStartSegmentAddress || type == intel_hex::kStartLinearAddress)
+                watch_.standard_intel_hex = true;
             watch_.findings.Add(TypeKind(type), parsed.number,
                                 [&] { return TypeText(line, type, parsed.count, parsed.address); });
         }

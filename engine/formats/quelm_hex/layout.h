@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-// The Quelm hex record: Intel HEX, one record a line, every field two hexadecimal digits a byte.
+#include "formats/intel_hex/layout.h"
+
+// The Quelm hex record: an Intel HEX record (formats/intel_hex/layout.h), of the three types the
+// writer writes, placed by character:
 //
 //   : L L A A A A T T D D D D  . . .  D D C C
 //   ^ ^   ^       ^   ^                   ^
@@ -18,7 +21,7 @@
 // The reader, the writer and the check all take their character positions from here.
 namespace binquelm::quelm_hex {
 
-inline constexpr char kColon = ':';
+inline constexpr char kColon = intel_hex::kMark;
 inline constexpr std::size_t kCountAt = 1, kCountChars = 2;
 inline constexpr std::size_t kAddressAt = 3, kAddressChars = 4;
 inline constexpr std::size_t kTypeAt = 7, kTypeChars = 2;
@@ -26,13 +29,13 @@ inline constexpr std::size_t kDataAt = 9;
 inline constexpr std::size_t kByteChars = 2;
 inline constexpr std::size_t kChecksumChars = 2;
 
-inline constexpr std::uint8_t kDataRecord = 0x00;
-inline constexpr std::uint8_t kEndOfFileType = 0x01;
-inline constexpr std::uint8_t kExtendedLinearAddressRecord = 0x04;
+inline constexpr std::uint8_t kDataRecord = intel_hex::kData;
+inline constexpr std::uint8_t kEndOfFileType = intel_hex::kEndOfFile;
+inline constexpr std::uint8_t kExtendedLinearAddressRecord = intel_hex::kExtendedLinearAddress;
 
 // The largest record written and read; the reader skips a record of a larger count.
 inline constexpr int kMaxRecordBytes = 16;
-inline constexpr std::int64_t kSegmentSize = 0x10000;  // the block an address record opens
+using intel_hex::kSegmentSize;  // the block an address record opens
 
 // :02000004UUUU, of which the reader takes only the low byte of UUUU.
 inline constexpr std::string_view kSegmentRecordHead = ":02000004";

@@ -42,8 +42,8 @@ class QuelmHexReader {
 
   private:
     // Reads the line if it is a whole record of 16 data bytes within the image, the common line;
-    // false, having read nothing, for any other. Inline in ReadLine, which the call would cost a
-    // frame (callgrind of quelm-to-bin).
+    // false, having read nothing, for any other. Inline in ReadLine: as a call it cost a frame a
+    // line (callgrind of quelm-to-bin).
     [[gnu::always_inline]] inline bool ReadWholeRecord(std::string_view line);
 
     // Tells the observer, if any, what the line just read was read as. The value is a member,
