@@ -32,18 +32,12 @@ class IntelHexReader {
     }
 
   private:
-    void Fault(std::uint64_t line, FaultKind kind, std::string text) {
-        loader_.AddFault({line, kind, std::move(text), false});
-    }
-    void Warn(std::uint64_t line, FaultKind kind, std::string text) {
-        loader_.AddFault({line, kind, std::move(text), true});
-    }
-
     void ReadRecord(const RecordLine& line) {
         if (line.start[0] != kMark) {
             if (auto fault = ByteOrderMarkFault(line, "Intel HEX"))
                 return loader_.AddFault(std::move(*fault));
-            return Fault(line.number, FaultKind::kNoColon, "the line does not start with ':'");
+            return loader_.Fault(line.number, FaultKind::kNoColon,
+                                 "the line does not start with ':'");
         }
         if (auto fault = DecodeCountedRecord(line, 1, kFrameBytes, bytes_))
             return loader_.AddFault(std::move(*fault));
@@ -53,14 +47,14 @@ class IntelHexReader {
         const std::uint8_t type = bytes_[kTypeByte];
         if (line.padded && type != kEndOfFile) return end_.PaddingInside(line);
         if (type > kStartLinearAddress) {
-            return Fault(line.number, FaultKind::kUnknownType,
-                         "the record type " + ByteText(type) + " is unknown");
+            return loader_.Fault(line.number, FaultKind::kUnknownType,
+                                 "the record type " + ByteText(type) + " is unknown");
         }
         if (type != kData && count != kFixedCounts[type]) {
-            return Fault(line.number, FaultKind::kWrongCount,
-                         "a type " + ByteText(type) + " record has count " +
-                             ByteText(kFixedCounts[type]) + "; this one has " +
-                             ByteText(static_cast<std::uint8_t>(count)));
+            return loader_.Fault(line.number, FaultKind::kWrongCount,
+                                 "a type " + ByteText(type) + " record has count " +
+                                     ByteText(kFixedCounts[type]) + "; this one has " +
+                                     ByteText(static_cast<std::uint8_t>(count)));
         }
         if (count > 16 || type == kExtendedSegmentAddress || type == kStartSegmentAddress ||
             type == kStartLinearAddress ||
@@ -107,10 +101,10 @@ class IntelHexReader {
             return;
         }
         // Under a segment base the offsets wrap within the 64 KiB segment.
-        Warn(line, FaultKind::kSegmentWrap,
-             "the record runs past the end of its 64 KiB segment at " +
-                 AddressText(base_ + kSegmentSize - 1) + " and wraps to its start at " +
-                 AddressText(base_));
+        loader_.Warn(line, FaultKind::kSegmentWrap,
+                     "the record runs past the end of its 64 KiB segment at " +
+                         AddressText(base_ + kSegmentSize - 1) + " and wraps to its start at " +
+                         AddressText(base_));
         const std::size_t before_end = kSegmentSize - offset;
         loader_.Store(base_ + offset, data.first(before_end), line, line);
         loader_.Store(base_, data.subspan(before_end), line, line);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/load/load_report.h"
@@ -36,6 +37,13 @@ class ImageLoader {
     // Adds a fault to the report. Past kMostFaults the rest are only counted, and Finish says
     // how many, so that a file of millions of bad lines costs no more memory than a few.
     void AddFault(LoadFault fault);
+    // A fault of the record at line: an error, or a warning that leaves the image as read.
+    void Fault(std::uint64_t line, FaultKind kind, std::string text) {
+        AddFault({line, kind, std::move(text), false});
+    }
+    void Warn(std::uint64_t line, FaultKind kind, std::string text) {
+        AddFault({line, kind, std::move(text), true});
+    }
     const LoadReport& report() const { return report_; }
 
     // Puts the ranges and the data count into the report, and the image at base into window

@@ -33,25 +33,22 @@ class SRecordReader {
     }
 
   private:
-    void Fault(std::uint64_t line, FaultKind kind, std::string text) {
-        loader_.AddFault({line, kind, std::move(text), false});
-    }
-
     void ReadRecord(const RecordLine& line) {
         if (line.start[0] != kMark && line.start[0] != kMark - 'A' + 'a') {
             if (auto fault = ByteOrderMarkFault(line, "S-record"))
                 return loader_.AddFault(std::move(*fault));
-            return Fault(line.number, FaultKind::kNoMark, "the line does not start with 'S'");
+            return loader_.Fault(line.number, FaultKind::kNoMark,
+                                 "the line does not start with 'S'");
         }
         if (line.length < kMarkChars) {
-            return Fault(line.number, FaultKind::kCutShort,
-                         "the record is cut short: it has no type");
+            return loader_.Fault(line.number, FaultKind::kCutShort,
+                                 "the record is cut short: it has no type");
         }
         const char type_char = line.start[1];
         const int type = type_char >= '0' && type_char <= '9' ? type_char - '0' : -1;
         if (type < 0 || kAddressBytes[type] == 0) {
-            return Fault(line.number, FaultKind::kUnknownType,
-                         "the record type " + CharText(type_char) + " is unknown");
+            return loader_.Fault(line.number, FaultKind::kUnknownType,
+                                 "the record type " + CharText(type_char) + " is unknown");
         }
         if (IsData(type)) ++data_records_;
         if (auto fault = DecodeCountedRecord(line, kMarkChars, 1, bytes_))
@@ -64,11 +61,12 @@ class SRecordReader {
         const std::size_t address_bytes = kAddressBytes[type];
         const bool fixed = IsCount(type) || IsStart(type);
         if (count < address_bytes + 1 || (fixed && count != address_bytes + 1)) {
-            return Fault(line.number, FaultKind::kWrongCount,
-                         "an S" + std::string(1, type_char) + " record has count " +
-                             (fixed ? "" : "at least ") +
-                             ByteText(static_cast<std::uint8_t>(address_bytes + 1)) +
-                             "; this one has " + ByteText(static_cast<std::uint8_t>(count)));
+            return loader_.Fault(line.number, FaultKind::kWrongCount,
+                                 "an S" + std::string(1, type_char) + " record has count " +
+                                     (fixed ? "" : "at least ") +
+                                     ByteText(static_cast<std::uint8_t>(address_bytes + 1)) +
+                                     "; this one has " +
+                                     ByteText(static_cast<std::uint8_t>(count)));
         }
         std::uint64_t address = 0;
         for (std::size_t i = 0; i < address_bytes; ++i)
@@ -86,9 +84,10 @@ class SRecordReader {
             report_.header = header;
         } else if (IsCount(type)) {
             if (address != data_records_) {
-                Fault(line.number, FaultKind::kCountRecord,
-                      "the count record says " + std::to_string(address) + " data records; " +
-                          std::to_string(data_records_) + " come before it");
+                loader_.Fault(line.number, FaultKind::kCountRecord,
+                              "the count record says " + std::to_string(address) +
+                                  " data records; " + std::to_string(data_records_) +
+                                  " come before it");
             }
         } else {
             report_.start_address = address;
