@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
 #include "elf_test_file.h"
+#include "firmware_text_files.h"
 #include "test_support.h"
 
 namespace binquelm {
@@ -118,6 +120,40 @@ TEST(CliAnyInput, VerboseSaysTheKindTakenFirst) {
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_TRUE(result.err.starts_with("binquelm-cli: reading " + in + " as " + c.kind + "\n"))
             << result.err;
+    }
+}
+
+// A binary output is written at once after the read: the per cent shown is that of the text
+// read, at each read from the file; the S-records and Intel HEX of 64 KiB, near 200 KB of text,
+// give several.
+TEST(CliAnyInput, ToBinShowsThePerCentOfAStrictTextRead) {
+    TempDir dir;
+    const Bytes code = testing::Counting(0x10000, 1);
+    testing::WriteFile(dir / "big.s19", CrLfLines(testing::SRecords(0x08000000, code)));
+    testing::WriteFile(dir / "big.hex", CrLfLines(testing::IntelHex(0x08000000, code)));
+    for (const char* file : {"big.s19", "big.hex"}) {
+        SCOPED_TRACE(file);
+        const auto result = RunCli(
+            dir, {"--verbose", "to-bin", "--base", "0x08000000", dir / file, dir / "out.bin"});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        std::vector<std::string> lines;
+        for (std::size_t from = 0, end; (end = result.err.find('\n', from)) != std::string::npos;
+             from = end + 1)
+            lines.push_back(result.err.substr(from, end - from));
+        ASSERT_GE(lines.size(), 5u) << result.err;
+        EXPECT_EQ(lines[1], "Подождите...");
+        int last = 0;
+        for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+            ASSERT_TRUE(lines[i].starts_with("Выполнено ")) << lines[i];
+            const int percent = std::stoi(lines[i].substr(std::string("Выполнено ").size()));
+            EXPECT_GT(percent, last) << result.err;
+            last = percent;
+        }
+        EXPECT_EQ(last, 100);
+        EXPECT_EQ(lines.back(), "Готово!");
+        Bytes image(0x80000, 0xFF);
+        std::copy(code.begin(), code.end(), image.begin());
+        EXPECT_TRUE(testing::ReadBytes(dir / "out.bin") == image);
     }
 }
 

@@ -192,6 +192,8 @@ bool TextInputFile::Fill() {
         return true;
     }
     end_ = file_ended_ ? 0 : file_.Read(buffer_.get(), buffer_size_);
+    file_bytes_read_ += end_;
+    if (on_read_ && end_ > 0) on_read_(head_.size() + file_bytes_read_);
     return end_ > 0;
 }
 

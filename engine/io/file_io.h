@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -147,6 +148,10 @@ class TextInputFile {
 
     void Close() { file_.Close(); }
 
+    // Called at every read from the file with how many of its bytes have been read so far, the
+    // head included: the per cent of a long read.
+    void OnRead(std::function<void(std::uint64_t bytes_read)> told) { on_read_ = std::move(told); }
+
   private:
     bool Fill();
     void SkipRestOfLine();
@@ -164,7 +169,9 @@ class TextInputFile {
     std::string long_line_;  // a line that does not fit the buffer, or that has CRs to drop
     std::string head_;       // read before, to hand out ahead of the file
     std::size_t head_used_ = 0;
-    bool file_ended_ = false;  // nothing follows the head
+    bool file_ended_ = false;            // nothing follows the head
+    std::uint64_t file_bytes_read_ = 0;  // by Fill, after the head
+    std::function<void(std::uint64_t)> on_read_;
 };
 
 }  // namespace binquelm

@@ -45,10 +45,10 @@ class TwiceReadable {
     std::optional<std::string> kept_;  // a stream's whole text
 };
 
-InputRead ReadStrictly(StartedInput input, ContentKind kind, std::uint64_t base) {
+InputRead ReadStrictly(StartedInput input, ContentKind kind, const InputRequest& request) {
     InputRead read;
     read.kind = kind;
-    read.load = LoadToolchainFile(std::move(input), kind, base);
+    read.load = LoadToolchainFile(std::move(input), kind, request.base, request.read_progress);
     if (!read.load->HasErrors() && read.load->outside_image_text.empty())
         read.extent = static_cast<std::size_t>(read.load->extent);
     return read;
@@ -97,20 +97,20 @@ InputRead ReadInput(StartedInput input, const InputRequest& request, ReadWatch& 
     if (!colon || (!provisional && !(quelm_reading && kind == ContentKind::kIntelHex))) {
         if (kind == ContentKind::kQuelmHex || kind == ContentKind::kHexDump)
             return ReadText(std::move(input), kind, watch);
-        return ReadStrictly(std::move(input), kind, request.base);
+        return ReadStrictly(std::move(input), kind, request);
     }
     const std::string path = input.file.path();
     TwiceReadable twice(std::move(input));
     if (kind == ContentKind::kIntelHex) {  // known from the start: the Quelm hex read is asked for
         ReadText(twice.First(), ContentKind::kQuelmHex, *quelm_reading);
-        return ReadStrictly(twice.Again(path), kind, request.base);
+        return ReadStrictly(twice.Again(path), kind, request);
     }
     const ReadWatch::Output output = watch.output;
     InputRead read = ReadText(twice.First(), ContentKind::kQuelmHex, watch);
     if (!watch.standard_intel_hex) return read;
     if (quelm_reading != nullptr) *quelm_reading = std::move(watch);
     watch = ReadWatch(output, watch.findings.list_all());
-    return ReadStrictly(twice.Again(path), ContentKind::kIntelHex, request.base);
+    return ReadStrictly(twice.Again(path), ContentKind::kIntelHex, request);
 }
 
 }  // namespace binquelm

@@ -18,6 +18,8 @@ struct InputRequest {
     bool named =
         false;  // named by the user: a ":" file named Quelm hex is read so, whatever it holds
     std::uint64_t base = 0;  // the address of image offset 0, for the kinds that carry addresses
+    // Where a strict read of a text reports the per cent read; none: nowhere.
+    StatusLine* read_progress = nullptr;
 };
 
 // What reading an input into MemoryImage() gave.

@@ -50,7 +50,11 @@ AnyInputOutcome ConvertRead(const AnyInputJob& any, StartedInput input) {
     ReadWatch unwatched;
     ReadWatch& watch = any.job.watch != nullptr ? *any.job.watch : unwatched;
     const ReadWatch::Output asked = watch.output;
-    const InputRead read = ReadInput(std::move(input), {any.kind, any.kind_named, any.base}, watch);
+    // A binary output is written at once after the read, so the read is what takes the time:
+    // its per cent is shown, as the other forms show the per cent written.
+    StatusLine* read_progress = any.form == OutputForm::kBinary ? any.job.status : nullptr;
+    const InputRead read =
+        ReadInput(std::move(input), {any.kind, any.kind_named, any.base, read_progress}, watch);
     watch.output = asked;
     AnyInputOutcome outcome{read.kind, {}};
     std::size_t length = read.extent;

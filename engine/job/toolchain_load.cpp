@@ -10,13 +10,21 @@ namespace binquelm {
 
 namespace {
 
-LoadReport Read(StartedInput& input, ContentKind kind, std::uint64_t base) {
+LoadReport Read(StartedInput& input, ContentKind kind, std::uint64_t base,
+                StatusLine* read_progress) {
     const auto image = MemoryImage();
     if (kind == ContentKind::kElf) {
         if (!input.file.Size()) throw ConversionError(ElfOnStreamText());
         return ReadElf(input.file, base, image);
     }
+    const std::optional<std::uint64_t> size = input.file.Size();
     TextInputFile text(std::move(input));
+    if (read_progress != nullptr && size) {
+        text.OnRead([read_progress, total = *size](std::uint64_t bytes_read) {
+            read_progress->Report(
+                {.done = bytes_read, .total = total, .repaint = Repaint::kStatusLine});
+        });
+    }
     return kind == ContentKind::kSRecord ? ReadSRecords(text, base, image)
                                          : ReadIntelHex(text, base, image);
 }
@@ -37,9 +45,10 @@ std::string FirstFaultSummary(const std::vector<LoadFault>& faults) {
     return "no faults";
 }
 
-ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base) {
+ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base,
+                                StatusLine* read_progress) {
     ToolchainLoad load;
-    static_cast<LoadReport&>(load) = Read(input, kind, base);
+    static_cast<LoadReport&>(load) = Read(input, kind, base, read_progress);
     load.output_length = SmallestStandardSize(load.extent);
     if (load.outside_image) load.outside_image_text = OutsideImageText(load);
     return load;

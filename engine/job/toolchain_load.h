@@ -8,6 +8,7 @@
 #include "formats/load/load_report.h"
 #include "formats/load/readers.h"
 #include "io/file_io.h"
+#include "job/status_line.h"
 #include "kinds/input_kind.h"
 
 namespace binquelm {
@@ -25,8 +26,10 @@ struct ToolchainLoad : LoadReport {
 
 // Reads the whole input with the strict reader of kind (Intel HEX, S-records or ELF), laying its
 // bytes at address - base into MemoryImage(). An ELF is read at the offsets its tables give, so
-// a stream is refused (ConversionError) before anything is read past its start.
-ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base);
+// a stream is refused (ConversionError) before anything is read past its start. A text of known
+// size read with a read_progress reports on it the per cent read, at every read from the file.
+ToolchainLoad LoadToolchainFile(StartedInput input, ContentKind kind, std::uint64_t base,
+                                StatusLine* read_progress = nullptr);
 
 // The first fault framed with its line, and how many more there are: "line 2: TEXT (and 1 more
 // fault)".
