@@ -81,7 +81,7 @@ int RunCommand(std::vector<std::string> arguments) {
         }
     }
     if (const std::string* word = FirstWord(arguments); word && NamesAnyInputDirection(*word))
-        return RunTo(arguments);
+        return RunTo(arguments, *word);
     return RunConvert(arguments);
 }
 

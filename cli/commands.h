@@ -23,7 +23,8 @@ int RunInfo(std::vector<std::string>& arguments);
 int RunCompare(std::vector<std::string>& arguments);
 int RunMerge(std::vector<std::string>& arguments);
 // to-quelm, to-bin, to-dump: the program's name first, the direction among the arguments.
-int RunTo(std::vector<std::string>& arguments);
+// word: the direction named (to-quelm, to-bin, ...), which its messages name.
+int RunTo(std::vector<std::string>& arguments, const std::string& word);
 bool NamesAnyInputDirection(const std::string& word);
 // "to-quelm", "to-bin", "to-dump".
 

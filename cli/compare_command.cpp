@@ -185,7 +185,7 @@ int RunCompare(std::vector<std::string>& arguments) {
         const std::optional<std::string>& text =
             side_base_texts[i] ? side_base_texts[i] : base_text;
         if (!text) continue;
-        bases[i] = BaseFromOption(text, "compare");
+        bases[i] = BaseFromOption(text, "compare", side_base_texts[i] ? kBaseOptions[i] : "--base");
         if (!bases[i]) return kExitUsage;
     }
     if (paths[0] == kStandardStream && paths[1] == kStandardStream) {

@@ -171,7 +171,7 @@ std::optional<int> Prepare(Settings& settings) {
     }
     settings.any.form = row->form;
     if (settings.base_text) {
-        const auto base = BaseFromOption(settings.base_text, "to-quelm");
+        const auto base = BaseFromOption(settings.base_text, settings.form_word);
         if (!base) return kExitUsage;
         settings.any.base = *base;
     }
@@ -180,7 +180,8 @@ std::optional<int> Prepare(Settings& settings) {
         settings.any.kind_named = true;
         if (settings.base_text && !TakesBase(*from)) {
             return BaseRefused(std::string(InputKindName(*from)) +
-                               " starts at offset 0 (see binquelm-cli to-quelm --help)");
+                               " starts at offset 0 (see binquelm-cli " + settings.form_word +
+                               " --help)");
         }
     }
     if (!settings.size_text.empty()) {
@@ -241,7 +242,7 @@ std::optional<int> Recognise(Settings& settings, const StartedInput& input,
 
 }  // namespace
 
-int RunTo(std::vector<std::string>& arguments) {
+int RunTo(std::vector<std::string>& arguments, const std::string& word) {
     CLI::App app{
         "Converts any firmware file (a binary file, a hex dump, Quelm hex, Intel HEX, "
         "Motorola S-records or ELF) to Quelm hex, a binary image, a hex dump or S-records.",
@@ -249,7 +250,7 @@ int RunTo(std::vector<std::string>& arguments) {
     app.footer(kToHelpFooter);
     Settings settings;
     AddOptions(app, settings);
-    if (const auto exit = Parse(app, arguments, {}, "binquelm-cli to-quelm")) return *exit;
+    if (const auto exit = Parse(app, arguments, {}, "binquelm-cli " + word)) return *exit;
     if (const auto exit = Prepare(settings)) return *exit;
     const ConversionJob& job = settings.any.job;
     const std::string name = InputName(job);

@@ -50,11 +50,12 @@ std::string AddressFaultText(const Address& address, std::string_view option, st
 }
 
 std::optional<std::uint64_t> BaseFromOption(const std::optional<std::string>& text,
-                                            std::string_view help_command) {
+                                            std::string_view help_command,
+                                            std::string_view option) {
     if (!text) return 0;
     const Address base = ParseAddress(*text);
     if (base) return *base;
-    PrintError(AddressFaultText(base, "--base", *text, help_command));
+    PrintError(AddressFaultText(base, option, *text, help_command));
     return std::nullopt;
 }
 

@@ -21,9 +21,11 @@ extern const char* const kToHelpFooter;
 std::string AddressFaultText(const Address& address, std::string_view option, std::string_view text,
                              std::string_view help_command);
 
-// The address --base gives (0 when it is not given), or none once the usage error is printed.
+// The address --base (or the option named) gives (0 when it is not given), or none once the usage
+// error, naming the option, is printed.
 std::optional<std::uint64_t> BaseFromOption(const std::optional<std::string>& text,
-                                            std::string_view help_command);
+                                            std::string_view help_command,
+                                            std::string_view option = "--base");
 
 // "binquelm-cli: reading FILE as Intel HEX", on standard error, when --verbose asks for the status
 // texts or a person watches the terminal.

@@ -258,6 +258,26 @@ TEST(CliFirmwareFiles, ToBinTakesTheSmallestStandardSizeThatHoldsTheImage) {
     }
 }
 
+// A binary input is padded to --size and never cut to it: one longer is refused before anything
+// is written, as a text whose image is longer.
+TEST(CliFirmwareFiles, ToBinOfABinaryPadsToSizeAndRefusesOneLonger) {
+    TempDir dir;
+    const Bytes input = testing::Counting(0x30000, 3);
+    testing::WriteFile(dir / "in.bin", input);
+    auto result = RunCli(dir, {"to-bin", "--size", "0x20000", dir / "in.bin", dir / "out.bin"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "binquelm-cli: " + dir / "in.bin" +
+                              ": the file holds 196608 bytes, more than --size 131072; nothing "
+                              "written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+
+    result = RunCli(dir, {"to-bin", "--size", "0x40000", dir / "in.bin", dir / "out.bin"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    Bytes padded = input;
+    padded.resize(0x40000, 0xFF);
+    EXPECT_TRUE(testing::ReadBytes(dir / "out.bin") == padded);
+}
+
 std::string ZlibCrc(const Bytes& bytes) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X",

@@ -332,7 +332,7 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
          "--help)\n"},
         {{"to-bin", "--from=ihex", "--bsae=0x08000000", hex, out},
          2,
-         "binquelm-cli: unknown option --bsae (did you mean --base?) (see binquelm-cli to-quelm "
+         "binquelm-cli: unknown option --bsae (did you mean --base?) (see binquelm-cli to-bin "
          "--help)\n"},
         {{"--stirct", "quelm-to-bin", hex, out},
          2,
@@ -365,13 +365,25 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
         {{"compare", "--base", "08000000", hex, hex},
          2,
          "binquelm-cli: --base 08000000" + leading_zero},
+        // A side's own base names its own option.
+        {{"compare", "--base-a", "08000000", hex, hex},
+         2,
+         "binquelm-cli: --base-a 08000000" + leading_zero},
+        {{"compare", "--base-b", "zz", hex, hex},
+         2,
+         "binquelm-cli: --base-b takes an address, hex with 0x (0x08000000) or decimal, not 'zz' "
+         "(see binquelm-cli compare --help)\n"},
+        {{"to-dump", "--from", "bin", "--base", "0x100", hex, out},
+         2,
+         "binquelm-cli: --base applies to Intel HEX, S-records and ELF, whose addresses are "
+         "absolute; a binary file starts at offset 0 (see binquelm-cli to-dump --help)\n"},
         {{"info", "--as", "ihex", "--base", "0", hex}, 0, ""},
         {{"to-quelm", "--base", "", hex, out}, 2, empty_base},
         {{"info", "--base", "", hex}, 2, empty_base},
         {{"to-bin", "--base", "x", hex, out},
          2,
          "binquelm-cli: --base takes an address, hex with 0x (0x08000000) or decimal, not 'x' "
-         "(see binquelm-cli to-quelm --help)\n"},
+         "(see binquelm-cli to-bin --help)\n"},
         {{"to-quelm", "--base", "18446744073709551616", hex, out},
          2,
          "binquelm-cli: --base 18446744073709551616" + too_large},

@@ -40,6 +40,12 @@ void WriteBinaryInForm(const ConversionJob& job, OutputForm form, BinaryBlocks& 
     const bool quelm_hex = form == OutputForm::kQuelmHex;
     const std::uint64_t largest = LargestQuelmHexInput();
     if (quelm_hex && size && *size > largest) throw ConversionError(TooLargeText(*size, largest));
+    // Refused before the output is created, as a text input's image longer than --size is.
+    if (size && padded_size && *size > *padded_size) {
+        throw ImageLongerThanSize("the file holds " + std::to_string(*size) +
+                                  " bytes, more than --size " + std::to_string(*padded_size) +
+                                  "; nothing written");
+    }
     std::optional<std::uint64_t> total = size;
     if (size && padded_size) total = std::max(*size, *padded_size);
     if (total && *total > 0) placement.highest_address = placement.base + *total - 1;
@@ -57,7 +63,8 @@ void WriteBinaryInForm(const ConversionJob& job, OutputForm form, BinaryBlocks& 
             writer.CloseUnfinished();
             throw ConversionError(TooLongStreamText(largest));
         }
-        if (padded_size && consumed > *padded_size) {
+        if (padded_size && consumed > *padded_size) {  // a stream, whose size was not known
+            writer.CloseUnfinished();
             throw ImageLongerThanSize("the file holds more than --size " +
                                       std::to_string(*padded_size) + " bytes");
         }
