@@ -3,6 +3,7 @@
 // Intel HEX, S-record or ELF file, also its start address, header, machine and sections, and what
 // to-bin writes.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "checksum/catalogue.h"
 #include "command_support.h"
 #include "commands.h"
+#include "image/memory_image.h"
 #include "job/merge_words.h"
 #include "report/flash_image.h"
 #include "to_support.h"
@@ -35,6 +37,7 @@ std::string Crc(std::uint32_t crc) {
 struct ChecksumAsked {
     checksum::Algorithm algorithm;
     std::optional<ByteRange> range;
+    std::string text;  // as given, for a refusal
 };
 
 std::optional<ChecksumAsked> ChecksumOption(const std::string& text) {
@@ -44,7 +47,7 @@ std::optional<ChecksumAsked> ChecksumOption(const std::string& text) {
         PrintError("binquelm-cli: --crc " + text + ": " + found.error().Text());
         return std::nullopt;
     }
-    ChecksumAsked asked{*found, std::nullopt};
+    ChecksumAsked asked{*found, std::nullopt, text};
     if (colon != std::string::npos) {
         const auto range = ParseRangeWord(std::string_view(text).substr(colon + 1));
         if (!range) {
@@ -102,7 +105,10 @@ void PrintData(const std::vector<ByteRange>& ranges, std::uint64_t data_bytes, i
         span_line("data span: ", {ranges.front().first, ranges.back().last});
     if (range) span_line("range: ", *range);
     for (const ChecksumAsked& asked : checksums) {
-        if (!asked.range && ranges.empty()) continue;
+        if (!asked.range && ranges.empty()) {
+            std::cout << asked.algorithm.name() << " of the data's span: none: no data\n";
+            continue;
+        }
         const ByteRange over =
             asked.range.value_or(ByteRange{ranges.front().first, ranges.back().last});
         std::cout << ChecksumLine(asked, over, bytes, digits) << '\n';
@@ -147,6 +153,36 @@ void DescribeToolchainFile(const std::string& path, const std::string& as, const
                   << (load.faults.size() == 1 ? " warning; " : " warnings; ")
                   << Findings::WhereListed(path, read_again, as) << '\n';
     }
+}
+
+// The last address a range of --range or --crc may reach, with what it is, for the refusal: the
+// 2 MiB image (or a longer binary file's end) for the kinds read from offset 0, the highest 32-bit
+// address (or a 64-bit ELF's highest data byte) for those that carry their addresses. Past it no
+// image holds a byte, erased or not, and a range of billions of bytes would take hours.
+struct RangeBound {
+    std::uint64_t last;
+    std::string what;
+};
+
+RangeBound BoundOf(const FlashImage& image) {
+    if (image.load) {
+        std::uint64_t last = 0xFFFFFFFF;
+        if (!image.load->ranges.empty()) last = std::max(last, image.load->ranges.back().last);
+        return {last, "the highest address of a 32-bit flash"};
+    }
+    if (image.kind == ContentKind::kBinary && image.bytes.size() > kMemoryImageSize)
+        return {image.bytes.size() - 1, "the file's last byte"};
+    return {kMemoryImageSize - 1, "the last address of the 2 MiB image"};
+}
+
+// The usage error of a range past the bound, naming the option as given.
+bool WithinBound(const ByteRange& range, const RangeBound& bound, const std::string& option,
+                 int digits) {
+    if (range.last <= bound.last) return true;
+    PrintError("binquelm-cli: " + option + ": " + Hex(range.first, digits) + " to " +
+               Hex(range.last, digits) + " reaches past " + Hex(bound.last, digits) + ", " +
+               bound.what + " (see binquelm-cli info --help)");
+    return false;
 }
 
 }  // namespace
@@ -221,6 +257,16 @@ int RunInfo(std::vector<std::string>& arguments) {
                        (image.kind == ContentKind::kQuelmHex ? "quelm-to-bin" : "dump-to-bin") +
                        " refuses it");
             return kExitUsage;
+        }
+
+        const RangeBound bound = BoundOf(image);
+        const int bound_digits = image.load ? 8 : 6;
+        if (range && !WithinBound(*range, bound, "--range " + range_text, bound_digits))
+            return kExitUsage;
+        for (const ChecksumAsked& asked : checksums) {
+            if (asked.range &&
+                !WithinBound(*asked.range, bound, "--crc " + asked.text, bound_digits))
+                return kExitUsage;
         }
 
         std::cout << name << ": " << KindName(image.kind) << '\n';

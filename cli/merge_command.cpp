@@ -54,8 +54,8 @@ struct Options {
     std::vector<std::string> crop, exclude, crcs, kinds;
     std::string fill;
     std::optional<std::string> start;
-    std::optional<std::size_t> record_size;
-    std::optional<int> srec_type;
+    std::optional<std::int64_t> record_size;
+    std::optional<std::int64_t> srec_type;
     bool map = false, dry_run = false, verbose = false;
     bool keep_segment_ff = false, omit_line_ff = false;
 };
@@ -150,8 +150,8 @@ std::optional<MergePlan> Plan(const Options& options) {
         if (!start) return std::nullopt;
         plan.start_address = *start;
     }
-    if (options.record_size) plan.srecords.record_bytes = *options.record_size;
-    if (options.srec_type) plan.srecords.data_type = *options.srec_type;
+    if (!TakeSRecordOptions(options.srec_type, options.record_size, plan.srecords, "merge"))
+        return std::nullopt;
     if (options.keep_segment_ff) plan.options.OmitFFAtSegmentEnd = false;
     if (options.omit_line_ff) plan.options.OmitFFAtLineEnd = true;
     if (plan.inputs.empty() || plan.output.empty()) {
@@ -237,6 +237,11 @@ int RunMerge(std::vector<std::string>& arguments) {
         PrintError("binquelm-cli: merge: " + std::string(refusal.what()) + "; nothing written");
         return kExitFailure;
     } catch (const ConversionError& failure) {
+        // A fault of no file is the merge's own, as a refusal is.
+        if (dynamic_cast<const IoError*>(&failure) == nullptr) {
+            PrintError("binquelm-cli: merge: " + std::string(failure.what()));
+            return kExitFailure;
+        }
         ConversionJob job;
         job.output_path = plan->output;
         job.output_is_standard_output = plan->output == "-";

@@ -39,6 +39,8 @@ struct Settings {
     bool verbose = false;
     bool strict = false;
     std::string size_text;
+    std::optional<std::int64_t> record_size;
+    std::optional<std::int64_t> srec_type;
     AnyInputJob any;
 };
 
@@ -139,9 +141,9 @@ void AddOptions(CLI::App& app, Settings& settings) {
                  "to-quelm: leave out the trailing 0xFF bytes of each 16-byte line");
     app.add_flag("--verbose", settings.verbose,
                  "Print the kind INPUT is read as, then each status text, on standard error");
-    app.add_option("--record-size", settings.any.srecords.record_bytes,
+    app.add_option("--record-size", settings.record_size,
                    "to-srec: data bytes a record (16; up to 252, 251 or 250 for S1, S2, S3)");
-    app.add_option("--srec-type", settings.any.srecords.data_type,
+    app.add_option("--srec-type", settings.srec_type,
                    "to-srec: 1, 2 or 3 (S1, S2, S3); otherwise the smallest that holds the "
                    "addresses");
     app.add_option("--size", settings.size_text,
@@ -184,6 +186,9 @@ std::optional<int> Prepare(Settings& settings) {
                                " --help)");
         }
     }
+    if (!TakeSRecordOptions(settings.srec_type, settings.record_size, settings.any.srecords,
+                            "to-srec"))
+        return kExitUsage;
     if (!settings.size_text.empty()) {
         const auto size = SizeFromOption(settings.size_text);
         if (!size) return kExitUsage;

@@ -119,4 +119,35 @@ std::optional<std::uint64_t> SizeFromOption(const std::string& text) {
     return *value * unit;
 }
 
+bool TakeSRecordOptions(std::optional<std::int64_t> type, std::optional<std::int64_t> size,
+                        SRecordLayout& layout, std::string_view help_command) {
+    const std::string see = " (see binquelm-cli " + std::string(help_command) + " --help)";
+    if (type) {
+        if (*type < 0 || *type > 3) {
+            PrintError("binquelm-cli: --srec-type " + std::to_string(*type) +
+                       ": the S-record type is 1, 2 or 3 (S1, S2 or S3 records), or 0 for the "
+                       "smallest that holds the addresses" +
+                       see);
+            return false;
+        }
+        layout.data_type = static_cast<int>(*type);
+    }
+    if (size) {
+        // Where the type is left open, the one the addresses choose may hold fewer: the merge and
+        // the writer check that once the addresses are known.
+        const int held_by = std::max(layout.data_type, 1);
+        const auto most = static_cast<std::int64_t>(MaxSRecordBytes(held_by));
+        if (*size < 1 || *size > most) {
+            const std::string record = layout.data_type == 0
+                                           ? "an S-record"
+                                           : "an S" + std::to_string(held_by) + " record";
+            PrintError("binquelm-cli: --record-size " + std::to_string(*size) + ": " + record +
+                       " holds 1 to " + std::to_string(most) + " data bytes" + see);
+            return false;
+        }
+        layout.record_bytes = static_cast<std::size_t>(*size);
+    }
+    return true;
+}
+
 }  // namespace binquelm::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "formats/srecord/writer.h"
 #include "image/address_image.h"
 #include "job/toolchain_load.h"
 #include "kinds/input_kind.h"
@@ -45,5 +46,12 @@ std::optional<ByteRange> RangeFromOption(const std::string& text, std::string_vi
 // The length --size gives: a number of bytes, hex with 0x or decimal, or with K or M after it
 // (KiB, MiB); none once the usage error is printed.
 std::optional<std::uint64_t> SizeFromOption(const std::string& text);
+
+// --srec-type and --record-size put into layout: a type of 1, 2 or 3, or 0 for the smallest that
+// holds the addresses; a size of 1 up to what a record of the type holds (252 where the type is
+// left open). False once the usage error, naming the option and what it takes, is printed: the
+// fault is the option's, told before any input is read.
+bool TakeSRecordOptions(std::optional<std::int64_t> type, std::optional<std::int64_t> size,
+                        SRecordLayout& layout, std::string_view help_command);
 
 }  // namespace binquelm::cli

@@ -286,7 +286,8 @@ std::string ZlibCrc(const Bytes& bytes) {
 }
 
 // One firmware, four CRC-32s: of its data's span, of a range the build checks (0xFF where nothing
-// is stored), of to-bin's padded image. info gives each, as zlib computes them.
+// is stored), of to-bin's padded image. info gives each, as zlib computes them; --crc gives any
+// checksum of the catalogue, held to zlib's and to the catalogue's check values of "123456789".
 TEST(CliFirmwareFiles, InfoGivesTheCrcOfTheDataSpanAndOfAnyRange) {
     TempDir dir;
     const Firmware fw(dir);
@@ -294,6 +295,8 @@ TEST(CliFirmwareFiles, InfoGivesTheCrcOfTheDataSpanAndOfAnyRange) {
         "fw.hex", Join(CutShort(IntelHex(kFlash, fw.boot), 1), IntelHex(kFlash + 0x4000, fw.app)));
     const Bytes span(fw.image.begin(), fw.image.begin() + 0x4400);
     const Bytes range(fw.image.begin() + 0x100, fw.image.begin() + 0x20100);
+    const std::string check = dir / "check.bin";
+    testing::WriteFile(check, std::string("xx123456789"));
     const struct {
         std::vector<std::string> args;
         std::string line;
@@ -309,6 +312,24 @@ TEST(CliFirmwareFiles, InfoGivesTheCrcOfTheDataSpanAndOfAnyRange) {
         // A binary file's addresses are its offsets.
         {{"info", "--range", "0x100+0x20000", dir / "image.bin"},
          "range: 0x000100 to 0x0200FF, 131072 bytes, CRC-32 " + ZlibCrc(range)},
+        // --crc: of the data's span without a range, else of START..END or START+LENGTH.
+        {{"info", "--crc", "CRC-32", path},
+         "CRC-32/ISO-HDLC of 0x08000000 to 0x080043FF: " + ZlibCrc(span)},
+        {{"info", "--crc", "CRC-32/ISO-HDLC:0x08000100..0x08020100", path},
+         "CRC-32/ISO-HDLC of 0x08000100 to 0x080200FF: " + ZlibCrc(range)},
+        {{"info", "--crc", "crc-32:0x08000100+0x20000", path},
+         "CRC-32/ISO-HDLC of 0x08000100 to 0x080200FF: " + ZlibCrc(range)},
+        {{"info", "--crc", "CRC-16/XMODEM:2..11", check},
+         "CRC-16/XMODEM of 0x000002 to 0x00000A: 0x31C3"},
+        {{"info", "--crc", "CRC-32/MPEG-2:2+9", check},
+         "CRC-32/MPEG-2 of 0x000002 to 0x00000A: 0x0376E6E7"},
+        {{"info", "--crc", "CRC-8/SMBUS:2+9", check}, "CRC-8/SMBUS of 0x000002 to 0x00000A: 0xF4"},
+        {{"info", "--crc", "STM32:2+9", check},
+         "STM32 of 0x000002 to 0x00000A: none: it takes whole 4-byte words, and the range holds 9 "
+         "bytes"},
+        // Up to the last byte of the 2 MiB image, 0xFF past the data, as a flash erased before it.
+        {{"info", "--crc", "CRC-32:0x1FFFF0+0x10", check},
+         "CRC-32/ISO-HDLC of 0x1FFFF0 to 0x1FFFFF: " + ZlibCrc(Bytes(16, 0xFF))},
     };
     for (const auto& c : cases) {
         const auto result = RunCli(dir, c.args);
@@ -321,6 +342,44 @@ TEST(CliFirmwareFiles, InfoGivesTheCrcOfTheDataSpanAndOfAnyRange) {
         EXPECT_TRUE(result.err.starts_with("binquelm-cli: --range " + std::string(bad) + ": "))
             << result.err;
     }
+    // An algorithm nobody knows, and ranges past what the file's image can hold, which would
+    // otherwise be summed over billions of bytes no flash has.
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } refusals[] = {
+        {{"info", "--crc", "CRC-99", path},
+         "binquelm-cli: --crc CRC-99: unknown checksum \"CRC-99\"; the known ones are "
+         "CRC-32/ISO-HDLC, "},
+        {{"info", "--crc", "CRC-99:0x08000000+4", path},
+         "binquelm-cli: --crc CRC-99:0x08000000+4: unknown checksum \"CRC-99\""},
+        {{"info", "--crc", "CRC-32:0x08000000..0x08000000", path},
+         "binquelm-cli: --crc CRC-32:0x08000000..0x08000000: RANGE: END is not after START"},
+        {{"info", "--crc", "CRC-32:0x1FFFF0+0x11", check},
+         "binquelm-cli: --crc CRC-32:0x1FFFF0+0x11: 0x1FFFF0 to 0x200000 reaches past 0x1FFFFF, "
+         "the last address of the 2 MiB image (see binquelm-cli info --help)\n"},
+        {{"info", "--range", "0x1FFFF0+0x11", check},
+         "binquelm-cli: --range 0x1FFFF0+0x11: 0x1FFFF0 to 0x200000 reaches past 0x1FFFFF, the "
+         "last address of the 2 MiB image (see binquelm-cli info --help)\n"},
+        {{"info", "--crc", "CRC-32:0xFFFFFF00+0x200", path},
+         "binquelm-cli: --crc CRC-32:0xFFFFFF00+0x200: 0xFFFFFF00 to 0x1000000FF reaches past "
+         "0xFFFFFFFF, the highest address of a 32-bit flash (see binquelm-cli info --help)\n"},
+        {{"info", "--crc", "SUM-8:0+0xFFFFFFFFFFFFFFFF", path},
+         "binquelm-cli: --crc SUM-8:0+0xFFFFFFFFFFFFFFFF: 0x00000000 to 0xFFFFFFFFFFFFFFFE reaches "
+         "past 0xFFFFFFFF"},
+    };
+    for (const auto& c : refusals) {
+        const auto result = RunCli(dir, c.args);
+        EXPECT_EQ(result.exit_code, 2) << c.says;
+        EXPECT_EQ(result.out, "") << c.says;
+        EXPECT_TRUE(result.err.starts_with(c.says)) << result.err;
+    }
+    // A file without data has no span to sum, and says so.
+    testing::WriteFile(dir / "empty.bin", Bytes{});
+    const auto result = RunCli(dir, {"info", "--crc", "SUM-8", dir / "empty.bin"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("\nSUM-8 of the data's span: none: no data\n"), std::string::npos)
+        << result.out;
 }
 
 // Quelm hex that quelm-to-bin refuses (bin-to-quelm of a binary larger than the image) is no file

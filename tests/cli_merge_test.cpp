@@ -122,6 +122,51 @@ TEST(CliMerge, LaysFillsAndChecksumsAndTheMapSaysWhereEachRangeCameFrom) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
 }
 
+// The map names the lines of Quelm hex and of a hex dump, recognised or named with --kind (read
+// then as quelm-to-bin and dump-to-bin read them), at @ADDRESS or moved with @+OFFSET.
+TEST(CliMerge, TheMapNamesTheLinesOfEveryTextHoweverItsKindIsChosen) {
+    TempDir dir;
+    const Parts parts(dir);
+    testing::WriteFile(dir / "image.bin", testing::Counting(64, 3));
+    ASSERT_EQ(RunCli(dir, {"bin-to-quelm", dir / "image.bin", dir / "q.hex"}).exit_code, 0);
+    ASSERT_EQ(RunCli(dir, {"bin-to-dump", dir / "image.bin", dir / "d.txt"}).exit_code, 0);
+    const std::string quelm = dir / "q.hex", dump = dir / "d.txt";
+    const struct {
+        std::string input;
+        const char* kind;  // --kind INPUT=KIND, or none
+        std::string line;
+    } cases[] = {
+        {quelm + "@0x08001000", nullptr,
+         "0x08001000 to 0x0800103F  " + quelm + "@0x08001000, lines 2 to 5"},
+        {quelm + "@0x08001000", "quelm",
+         "0x08001000 to 0x0800103F  " + quelm + "@0x08001000, lines 2 to 5"},
+        {quelm + "@+0x1000", "quelm",
+         "0x08001000 to 0x0800103F  " + quelm + "@+0x1000, lines 2 to 5"},
+        {dump + "@0x08001000", nullptr,
+         "0x08001000 to 0x0800103F  " + dump + "@0x08001000, lines 1 to 4"},
+        {dump + "@0x08001000", "dump",
+         "0x08001000 to 0x0800103F  " + dump + "@0x08001000, lines 1 to 4"},
+        {dump + "@+0x1000", "dump", "0x08001000 to 0x0800103F  " + dump + "@+0x1000, lines 1 to 4"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"merge", "--base", "0x08000000", "--dry-run"};
+        if (c.kind != nullptr) args.insert(args.end(), {"--kind", c.input + "=" + c.kind});
+        args.insert(args.end(), {dir / "boot.hex", c.input, dir / "out.hex"});
+        const auto result = RunCli(dir, args);
+        EXPECT_EQ(result.exit_code, 0) << c.input << ": " << result.err;
+        EXPECT_NE(result.out.find("\n  " + c.line + "\n"), std::string::npos)
+            << c.input << " " << (c.kind ? c.kind : "") << ":\n"
+            << result.out;
+    }
+    // Where it meets another input, a line of it is named.
+    const auto result = RunCli(dir, {"merge", "--base", "0x08000000", "--kind", quelm + "=quelm",
+                                     dir / "boot.hex", quelm, dir / "out.hex"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(quelm + " (lines 2 to 5) both store 0x08000000 to 0x0800003F"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST(CliMerge, TheOverlapPolicyDecidesAndTheMapSaysHow) {
     TempDir dir;
     const Parts parts(dir);
@@ -241,6 +286,16 @@ TEST(CliMerge, RefusesWhatCannotBeMadeAsAsked) {
          2,
          "--overlap first: the overlap policy is error, same, later or earlier"},
         {"no output", {}, 2, "merge needs at least one INPUT and the OUTPUT"},
+        // A record size that fits an S-record, but not the S3 records the addresses need.
+        {"a record size the addresses' records cannot hold",
+         {"--to", "srec", "--record-size", "252", boot},
+         1,
+         "binquelm-cli: merge: the image as S-records: an S3 record holds 1 to 250 data bytes, "
+         "not 252; nothing written\n"},
+        {"the same in a dry run",
+         {"--to", "srec", "--record-size", "251", "--dry-run", boot},
+         1,
+         "an S3 record holds 1 to 250 data bytes, not 251; nothing written"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"merge", "--base", "0x08000000"};

@@ -390,6 +390,36 @@ TEST(CliMessages, FailuresNameTheOperationTheFileAndTheReason) {
         {{"info", "--base", "0x10000000000000000", hex},
          2,
          "binquelm-cli: --base 0x10000000000000000" + too_large},
+        // An option value S-records cannot take is the option's fault, told before any input is
+        // read, with what the option takes.
+        {{"to-srec", "--record-size", "253", hex, out},
+         2,
+         "binquelm-cli: --record-size 253: an S-record holds 1 to 252 data bytes (see "
+         "binquelm-cli to-srec --help)\n"},
+        {{"to-srec", "--record-size", "0", dir / "missing.hex", out},
+         2,
+         "binquelm-cli: --record-size 0: an S-record holds 1 to 252 data bytes (see binquelm-cli "
+         "to-srec --help)\n"},
+        {{"to-srec", "--record-size", "-1", hex, out},
+         2,
+         "binquelm-cli: --record-size -1: an S-record holds 1 to 252 data bytes (see binquelm-cli "
+         "to-srec --help)\n"},
+        {{"to-srec", "--srec-type", "3", "--record-size", "251", hex, out},
+         2,
+         "binquelm-cli: --record-size 251: an S3 record holds 1 to 250 data bytes (see "
+         "binquelm-cli to-srec --help)\n"},
+        {{"to-srec", "--srec-type", "4", hex, out},
+         2,
+         "binquelm-cli: --srec-type 4: the S-record type is 1, 2 or 3 (S1, S2 or S3 records), or 0 "
+         "for the smallest that holds the addresses (see binquelm-cli to-srec --help)\n"},
+        {{"merge", "--to", "srec", "--record-size", "253", dir / "missing.hex", out},
+         2,
+         "binquelm-cli: --record-size 253: an S-record holds 1 to 252 data bytes (see "
+         "binquelm-cli merge --help)\n"},
+        {{"merge", "--to", "srec", "--srec-type", "2", "--record-size", "252", hex, out},
+         2,
+         "binquelm-cli: --record-size 252: an S2 record holds 1 to 251 data bytes (see "
+         "binquelm-cli merge --help)\n"},
         // --strict where nothing is read forgivingly: a warning, and the conversion runs.
         {{"--strict", "bin-to-quelm", in, dir / "made.hex"}, 0, strict_ignored + "bin-to-quelm\n"},
         {{"bin-to-dump", "--strict", in, dir / "made.txt"}, 0, strict_ignored + "bin-to-dump\n"},

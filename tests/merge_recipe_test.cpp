@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "checksum/catalogue.h"
 #include "base/hex_text.h"
+#include "checksum/catalogue.h"
 #include "test_support.h"
 
 namespace binquelm {
@@ -309,6 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "output = \"o\"\n[[input]]\nfile = \"i\"\n[[crc]]\nalgorithm = \"CRC-32\"\n"
                 "range = \"0..4\"\nat = 4\nendian = \"be\"\n",
                 8, "unknown key \"endian\" in [[crc]]; it takes algorithm, range, at and order"},
+        // A required key misspelt is told as the unknown key it is, not as the key missing.
+        Refusal{"MisspeltInputFile", "output = \"o\"\n[[input]]\nat = 0x100\nfil = \"boot.hex\"\n",
+                4, "unknown key \"fil\" in [[input]]; it takes file, at, kind, shift and range"},
+        Refusal{"MisspeltCrcAlgorithm",
+                "output = \"o\"\n[[input]]\nfile = \"i\"\n[[crc]]\nrange = \"0..4\"\nat = 4\n"
+                "algoritm = \"CRC-32\"\n",
+                7, "unknown key \"algoritm\" in [[crc]]; it takes algorithm, range, at and order"},
         // TOML puts a key below a table header into that table.
         Refusal{"TopKeyBelowATable", "[[input]]\nfile = \"i\"\noutput = \"o\"\n", 3,
                 "unknown key \"output\" in [[input]]; it takes file, at, kind, shift and range "

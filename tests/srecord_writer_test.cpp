@@ -11,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/hex_text.h"
@@ -546,11 +547,30 @@ class SRecordWriterPeers : public ::testing::Test {
     void RunPeer(const std::string& command) {
         const std::string errors = dir_ / "errors";
         ASSERT_EQ(std::system((command + " 2>" + errors).c_str()), 0) << command;
-        // A file without a header is still right: the header record is optional.
-        std::string said = testing::ReadText(errors);
-        const std::string no_header = ": 1: warning: no header record\n";
-        if (said.ends_with(no_header) && said.find('\n') == said.size() - 1) said.clear();
+        // A file without a header is still right: the header record is optional. srec_cat wraps
+        // its messages near 80 columns, where a long path moves the break, so the warning is
+        // compared with every run of blanks as one space.
+        std::string said = Collapsed(testing::ReadText(errors));
+        const std::string no_header = ": 1: warning: no header record";
+        if (said.ends_with(no_header) && said.find(": warning: ") == said.rfind(": warning: "))
+            said.clear();
         EXPECT_EQ(said, "") << command;
+    }
+
+    // The text with every run of spaces, tabs and line ends as one space, and none at the ends.
+    static std::string Collapsed(std::string_view text) {
+        std::string collapsed;
+        bool blank = false;
+        for (const char c : text) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                blank = true;
+                continue;
+            }
+            if (blank && !collapsed.empty()) collapsed += ' ';
+            blank = false;
+            collapsed += c;
+        }
+        return collapsed;
     }
 
     testing::TempDir dir_;

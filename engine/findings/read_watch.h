@@ -5,6 +5,7 @@
 #include <string>
 
 #include "findings/findings.h"
+#include "image/line_owners.h"
 #include "image/stored_bytes.h"
 #include "io/io_error.h"
 
@@ -35,6 +36,8 @@ struct ReadWatch {
     // types 02, 03 or 05, a count above 16, an extended linear address above 00FF. Such a file
     // is standard Intel HEX, which the forgiving read takes wrongly.
     bool standard_intel_hex = false;
+    // Where given, told which line stored each byte.
+    LineOwners* line_owners = nullptr;
 };
 
 // A text refused because its check found something (ReadWatch::Output::kAfterCleanRead); what()

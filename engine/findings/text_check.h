@@ -58,6 +58,8 @@ class TextCheck : public LineObserver {
         const std::int64_t first = std::max<std::int64_t>(line.address, 0);
         const std::int64_t end = line.address + static_cast<std::int64_t>(line.bytes.size());
         if (end <= first) return;
+        if (watch_.line_owners != nullptr) [[unlikely]]
+            watch_.line_owners->Own(line.number, first, end - first);
         // Inline up to what is found (callgrind of check: bench/NOTES.md).
         const StoredBytes::Overlap overlap = watch_.stored.Mark(first, end - first);
         if (overlap.count != 0) [[unlikely]]

@@ -12,6 +12,7 @@
 #include "checksum/catalogue.h"
 #include "findings/finding_texts.h"
 #include "formats/load/outside_image.h"
+#include "formats/srecord/writer.h"
 #include "image/flash_bytes.h"
 #include "image/memory_image.h"
 #include "job/merge_inputs.h"
@@ -293,6 +294,19 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
     }
 }
 
+// S-records of a type or size the image's addresses do not allow are refused here, before the map
+// is shown, so that --dry-run says what writing would.
+void CheckSRecordLayout(const MergePlan& plan, const MergeResult& result) {
+    if (plan.form != OutputForm::kSRecords) return;
+    const auto span = result.image.Span();
+    if (!span) return;
+    try {
+        SRecordWriter::Check(plan.srecords, std::max(span->last, result.start_address.value_or(0)));
+    } catch (const SRecordLayoutError& error) {
+        throw MergeRefused("the image as S-records: " + std::string(error.what()));
+    }
+}
+
 }  // namespace
 
 MergeResult Merge(const MergePlan& plan) {
@@ -328,6 +342,7 @@ MergeResult Merge(const MergePlan& plan) {
         joined.push_back(std::move(entry));
     }
     result.map = std::move(joined);
+    CheckSRecordLayout(plan, result);
     return result;
 }
 

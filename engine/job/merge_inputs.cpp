@@ -5,6 +5,7 @@
 
 #include "base/hex_text.h"
 #include "image/image_bounds.h"
+#include "image/line_owners.h"
 #include "image/memory_image.h"
 #include "job/input_read.h"
 #include "job/merge.h"
@@ -34,7 +35,8 @@ std::string OwnersText(const MergeSource& source, std::uint64_t first, std::uint
     return name(first) + " to " + name(last);
 }
 
-// Bytes at offsets of the image from origin: a binary file, or a text read into MemoryImage().
+// Bytes at offsets of the image from origin: a binary file, or a text read into MemoryImage() (at
+// origin 0, moved after).
 void StoreAt(AddressImage& image, std::uint64_t origin, std::span<const std::uint8_t> bytes,
              const std::vector<AddressRange>& ranges) {
     for (const AddressRange& range : ranges) {
@@ -158,12 +160,23 @@ MergeSource ReadMergeSource(const MergeInput& input, const MergePlan& plan) {
             StoreAt(source.image, source.origin, bytes,
                     {{0, static_cast<std::int64_t>(bytes.size()) - 1}});
     } else if (kind == ContentKind::kHexDump || named_quelm) {
+        // Read as quelm-to-bin and dump-to-bin read it, its lines kept for the map, as the strict
+        // read below keeps them.
+        LineOwners lines;
         ReadWatch watch(ReadWatch::Output::kNone);
+        watch.line_owners = &lines;
         const InputRead read = ReadInput(std::move(started), {kind, true, 0}, watch);
         if (watch.refused) Refuse(name + ": " + watch.refusal);
         if (!watch.findings.empty()) source.warnings.push_back(watch.findings.NamedSummary(name));
-        StoreAt(source.image, source.origin, MemoryImage().first(read.extent),
-                watch.stored.Ranges());
+        AddressImage offsets;
+        StoreAt(offsets, 0, MemoryImage().first(read.extent), watch.stored.Ranges());
+        const std::int64_t shift = input.shift + static_cast<std::int64_t>(source.origin);
+        source.image = Shifted(offsets, shift);
+        for (OwnedRange owned : lines.Ranges(0)) {
+            owned.range.first += static_cast<std::uint64_t>(shift);
+            owned.range.last += static_cast<std::uint64_t>(shift);
+            source.owners.push_back(owned);
+        }
     } else {
         if (kind == ContentKind::kElf && !started.file.Size())
             Refuse(name + ": " + ElfOnStreamText());

@@ -16,9 +16,9 @@ namespace binquelm {
 struct MergeSource {
     std::string name;
     AddressImage image;
-    // The owners of its bytes at their addresses in the image: lines of a text of records,
-    // sections of an ELF (named in owner_names, owner 1 first). A binary file, Quelm hex and a
-    // hex dump have none: their bytes are named by their offsets from origin.
+    // The owners of its bytes at their addresses in the image: lines of a text (records or a
+    // dump's lines), sections of an ELF (named in owner_names, owner 1 first). A binary file has
+    // none: its bytes are named by their offsets from origin.
     std::vector<OwnedRange> owners;
     std::vector<std::string> owner_names;
     std::uint64_t origin = 0;

@@ -109,9 +109,9 @@ class RecipeReader {
     }
 
     std::optional<MergeInput> ReadInput(const toml::table& table) {
-        values_.CheckKeys(table, kInput, kSections);
+        const bool keys_known = values_.CheckKeys(table, kInput, kSections);
         MergeInput input;
-        bool whole = true;
+        bool whole = keys_known;
         if (const auto* file = table.get("file")) {
             const auto path = values_.Path(*file, "input.file", kFileExample);
             whole = path.has_value();
@@ -121,7 +121,7 @@ class RecipeReader {
                 CheckInputFile(*file, input);
             }
         } else {
-            values_.Missing(table, kInput, "file", kFileExample);
+            if (keys_known) values_.Missing(table, kInput, "file", kFileExample);
             whole = false;
         }
         if (const auto* node = table.get("at")) {
@@ -208,14 +208,16 @@ class RecipeReader {
     }
 
     std::optional<MergeChecksum> ReadChecksum(const toml::table& table) {
-        values_.CheckKeys(table, kCrc, kSections);
+        const bool keys_known = values_.CheckKeys(table, kCrc, kSections);
         const auto* algorithm = table.get("algorithm");
         const auto* range = table.get("range");
         const auto* at = table.get("at");
-        if (algorithm == nullptr) values_.Missing(table, kCrc, "algorithm", kAlgorithmExample);
-        if (range == nullptr) values_.Missing(table, kCrc, "range", kRangeExample);
-        if (at == nullptr) values_.Missing(table, kCrc, "at", kChecksumAtExample);
-        bool whole = algorithm != nullptr && range != nullptr && at != nullptr;
+        if (keys_known) {
+            if (algorithm == nullptr) values_.Missing(table, kCrc, "algorithm", kAlgorithmExample);
+            if (range == nullptr) values_.Missing(table, kCrc, "range", kRangeExample);
+            if (at == nullptr) values_.Missing(table, kCrc, "at", kChecksumAtExample);
+        }
+        bool whole = keys_known && algorithm != nullptr && range != nullptr && at != nullptr;
 
         MergeChecksum checksum;
         if (algorithm != nullptr) {

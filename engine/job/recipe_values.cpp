@@ -94,8 +94,9 @@ void RecipeValues::Missing(const toml::table& table, const RecipeSection& sectio
                     std::string(key) + " = " + std::string(example));
 }
 
-void RecipeValues::CheckKeys(const toml::table& table, const RecipeSection& section,
+bool RecipeValues::CheckKeys(const toml::table& table, const RecipeSection& section,
                              std::span<const RecipeSection* const> all) {
+    bool all_taken = true;
     for (const auto& [key, node] : table) {
         const std::string_view name = key.str();
         if (Takes(section, name)) continue;
@@ -116,7 +117,9 @@ void RecipeValues::CheckKeys(const toml::table& table, const RecipeSection& sect
             text += " (" + std::string(name) + " belongs in " + Listed(elsewhere) + ")";
         }
         Fail(key.source().begin.line, std::move(text));
+        all_taken = false;
     }
+    return all_taken;
 }
 
 std::optional<std::int64_t> RecipeValues::Integer(const toml::node& node, const std::string& name,

@@ -51,8 +51,10 @@ class RecipeValues {
                  std::string_view example);
 
     // Notes each key the section does not take, with the keys it does, and the tables that take
-    // it when others do: a key below a table header belongs to that table in TOML.
-    void CheckKeys(const toml::table& table, const RecipeSection& section,
+    // it when others do: a key below a table header belongs to that table in TOML. True when every
+    // key is taken; a table with a key it does not take is not said to lack one, as the unknown
+    // key is mostly the missing one misspelt ("fil" for "file").
+    bool CheckKeys(const toml::table& table, const RecipeSection& section,
                    std::span<const RecipeSection* const> all);
 
     std::optional<std::int64_t> Integer(const toml::node& node, const std::string& name,

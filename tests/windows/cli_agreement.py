@@ -134,6 +134,17 @@ def main():
         subprocess.run([linux_cli, "bin-to-quelm", "прошивка.bin", "прошивка v1.hex"], cwd=work,
                        check=True)
 
+        # A recipe for merge, its paths relative to its folder, and one with a key misspelt.
+        recipe = ('base = 0x08000000\nto = "srec"\noutput = "out-recipe.s19"\nrecord_size = 32\n'
+                  '[[input]]\nfile = "прошивка.hex"\n[[input]]\nfile = "one.bin"\n'
+                  'at = 0x08001000\n[fill]\nbyte = 0xFF\nrange = "0x08000000..0x08002000"\n'
+                  '[[crc]]\nalgorithm = "STM32"\nrange = "0x08000000..0x08001FFC"\n'
+                  'at = 0x08001FFC\n')
+        for name, text in (("factory.toml", recipe),
+                           ("misspelt.toml", recipe.replace('file = "one.bin"', 'fil = "one.bin"'))):
+            with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+                f.write(text)
+
         # Rooted at "/", and on Windows also at the drive that Wine maps to the Unix root.
         def rooted(name):
             return os.path.join(work, name)
@@ -176,6 +187,20 @@ def main():
             ["info", rooted("odd.dump")],
             ["check", rooted("odd-lines.hex")],
             ["compare", rooted("blocks.bin"), rooted("blocks.hex")],
+            # merge, to-srec and info --crc: the map, the S-records and the checksums.
+            ["merge", "--base", "0x08000000", "--fill", "0xFF:0x08000000..0x08040000", "--crc",
+             "CRC-32:0x08000000..0x0803FFFC@0x0803FFFC", "--map", "прошивка.hex",
+             "odd.dump@0x08010000", "one.bin@0x08030000", "out-merged.hex"],
+            ["merge", "--base", "0x08000000", "--kind", "прошивка v1.hex=quelm", "--to", "srec",
+             "--dry-run", "прошивка v1.hex", "blocks.dump@0x08100000", "out-merged.s19"],
+            ["merge", "--recipe", "factory.toml", "--map"],
+            ["merge", "--recipe", "factory.toml", "--to", "bin", "out-recipe.bin"],
+            ["merge", "--recipe", "misspelt.toml"],
+            ["merge", "--to", "srec", "--record-size", "253", "one.bin@0", "out-merged.s19"],
+            ["--verbose", "to-srec", "--record-size", "32", "odd.hex", "out.s19"],
+            ["to-srec", "--record-size", "253", "odd.hex", "out.s19"],
+            ["info", "--crc", "CRC-16/XMODEM:0x100+0x1000", "--crc", "STM32", "odd.hex"],
+            ["info", "--crc", "CRC-99", "odd.hex"],
             # Options spelled with "/" are arguments like any other.
             ["/h"],
             ["/verbose", "bin-to-quelm", "one.bin", "out.hex"],
