@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,46 @@ TEST(SRecordReader, ReadsEveryRecordType) {
     EXPECT_EQ(report.extent, 0x10012u);
     EXPECT_EQ(report.start_address, 0u);
     EXPECT_EQ(report.start_text, "0x00000000");
+}
+
+// An S0 record with the given bytes after its address, its count and checksum worked out.
+std::string HeaderRecord(const std::vector<std::uint8_t>& text) {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(text.size() + 3), 0, 0};
+    body.insert(body.end(), text.begin(), text.end());
+    unsigned sum = 0;
+    std::string record = "S0";
+    char pair[3];
+    for (const std::uint8_t byte : body) {
+        sum += byte;
+        std::snprintf(pair, sizeof pair, "%02X", byte);
+        record += pair;
+    }
+    std::snprintf(pair, sizeof pair, "%02X", 0xFF - (sum & 0xFF));
+    return record + pair + "\n";
+}
+
+// The header as info shows it: the NULs that pad it at its end left out, and nothing else; a
+// byte that is not printable shown as '.'.
+TEST(SRecordReader, TheHeaderLosesOnlyItsTrailingNuls) {
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        std::string header;
+    } cases[] = {
+        {{'H', 'D', 'R'}, "HDR"},
+        {{'H', 'D', 'R', 0, 0, 0}, "HDR"},
+        {{'H', 'D', 'R', ' ', ' '}, "HDR  "},
+        {{'H', 0, 'R', 0}, "H.R"},
+        {{'A', 0x01, 0xC3, 'B'}, "A..B"},
+        {{'H', 'D', 0x01}, "HD."},  // not a NUL: kept, as '.'
+        {{0, 0}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string record = HeaderRecord(c.bytes);
+        const LoadReport report = Load(record + "S10500100102E7\nS9030000FC\n");
+        EXPECT_EQ(FaultLines(report), std::vector<std::string>{}) << record;
+        EXPECT_EQ(report.header, c.header) << record;
+    }
 }
 
 TEST(SRecordReader, StartAddressesOfEveryWidth) {
