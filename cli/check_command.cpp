@@ -214,8 +214,15 @@ int RunCheck(std::vector<std::string>& arguments) {
         }
         if (watch.findings.empty()) {
             std::cout << name << ": " << KindName(read.kind) << ", " << watch.lines
-                      << " lines: nothing to list; a strict reader takes what the conversion "
-                         "takes\n";
+                      << (watch.lines == 1 ? " line" : " lines");
+            // An erased image, as bin-to-quelm writes it: right as it stands, but no strict
+            // reader takes it, which is worth a word.
+            if (read.kind == ContentKind::kQuelmHex && watch.stored.Ranges().empty()) {
+                std::cout << ": nothing to list; it holds no data, so the conversion writes 0xFF "
+                             "bytes alone (to-bin refuses a file without data)\n";
+                return 0;
+            }
+            std::cout << ": nothing to list; a strict reader takes what the conversion takes\n";
             return 0;
         }
         PrintFindings(name, watch.findings);

@@ -49,6 +49,25 @@ TEST(CliCheck, ExitsWithZeroOnlyWhenNothingIsListed) {
                               ": Quelm hex, 3 lines: nothing to list; a strict reader "
                               "takes what the conversion takes\n");
 
+    // Quelm hex without data (an erased image, as bin-to-quelm writes it) converts to 0xFF bytes
+    // alone, which is right, but to-bin refuses it: said.
+    const struct {
+        const char* file;
+        std::vector<std::string> lines;
+        const char* kind;
+    } empty_texts[] = {
+        {"end.hex", {":00000001FF"}, "Quelm hex, 1 line"},
+        {"address.hex", {":020000040000FA", ":00000001FF"}, "Quelm hex, 2 lines"},
+    };
+    for (const auto& c : empty_texts) {
+        testing::WriteFile(dir / c.file, CrLfLines(c.lines));
+        result = RunCli(dir, {"check", dir / c.file});
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        EXPECT_EQ(result.out, dir / c.file + ": " + c.kind +
+                                  ": nothing to list; it holds no data, so the conversion writes "
+                                  "0xFF bytes alone (to-bin refuses a file without data)\n");
+    }
+
     // A record of type 05 makes it standard Intel HEX, which to-quelm converts; read as Quelm
     // hex, as quelm-to-bin reads it, it is listed place by place.
     const std::string path = dir / "start.hex";
