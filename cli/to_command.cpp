@@ -148,7 +148,9 @@ void AddOptions(CLI::App& app, Settings& settings) {
                    "addresses");
     app.add_option("--size", settings.size_text,
                    "to-bin: the image's length in bytes (0x80000, 524288, 512K, 1M, 2M); "
-                   "otherwise the smallest of 512 KiB, 1 MiB and 2 MiB that holds the image");
+                   "otherwise, for a file with addresses or Quelm hex, the smallest of 512 KiB, "
+                   "1 MiB and 2 MiB that holds the image; a binary file or a dump as long as it "
+                   "is");
     app.add_flag("--strict", settings.strict,
                  "Quelm hex and dump inputs: fail, writing nothing, where check would list "
                  "anything (otherwise a warning)");
