@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     binquelm::fuzz::MemoryFile file(data, size);
     binquelm::NativeFile input = binquelm::NativeFile::OpenInput(file.path());
-    binquelm::fuzz::CheckLoad(
-        binquelm::ReadElf(input, binquelm::fuzz::FuzzBase(size), binquelm::MemoryImage()));
+    const std::uint64_t base = binquelm::fuzz::FuzzBase(size);
+    binquelm::fuzz::CheckLoad(binquelm::ReadElf(input, base, binquelm::MemoryImage()), base);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check_fuzzing.h"
@@ -33,13 +34,18 @@ struct Checked {
     }
 };
 
+Checked Summarised(const ReadWatch& watch) {
+    return {watch.findings.Listed(), watch.findings.Summary("fuzz"), watch.output_length,
+            watch.lines, watch.refused};
+}
+
 // The dump's check as dump-to-bin makes it, through an input of buffer_size bytes.
-Checked CheckDump(const std::string& path, std::size_t buffer_size, bool list_all) {
+Checked CheckDump(std::string_view text, std::size_t buffer_size, bool list_all) {
     ReadWatch watch(ReadWatch::Output::kNone, list_all);
     HexDumpReader reader(MemoryImage());
     HexDumpCheck check(watch);
     reader.Watch(&check);
-    TextInputFile input(path, buffer_size);
+    TextInputFile input = fuzz::TextInMemory(text, buffer_size);
     try {
         while (input.ReadLine(reader))
             reader.FinishLine();
@@ -49,20 +55,19 @@ Checked CheckDump(const std::string& path, std::size_t buffer_size, bool list_al
     watch.output_length = reader.extent();
     watch.lines = reader.lines();
     check.Finish(watch.output_length);
-    return {watch.findings.Listed(), watch.findings.Summary("fuzz"), watch.output_length,
-            watch.lines, watch.refused};
+    return Summarised(watch);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    binquelm::fuzz::CheckText(binquelm::ContentKind::kHexDump, data, size);
+    // The read as check and info make it, through the full buffer, where a line comes in one
+    // piece, is the one the pieces are held to.
+    const ReadWatch whole = binquelm::fuzz::CheckText(binquelm::ContentKind::kHexDump, data, size);
 
     const bool list_all = size > 0 && (data[0] & 1) != 0;
     const std::size_t pieces = size > 0 ? 1 + (data[0] >> 1) % 16 : 1;
-    binquelm::fuzz::MemoryFile file(data, size);
-    if (!(CheckDump(file.path(), TextInputFile::kBufferSize, list_all) ==
-          CheckDump(file.path(), pieces, list_all)))
-        std::abort();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!(Summarised(whole) == CheckDump(text, pieces, list_all))) std::abort();
     return 0;
 }

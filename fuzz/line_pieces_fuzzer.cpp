@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,9 @@ std::size_t OutputLength(const binquelm::HexDumpReader& reader) {
 // down to a hundred runs a second.
 constexpr std::size_t kImageCompared = 0x10000;
 
-// What a reader made of the lines: the image's first 64 KiB, the output's length and the refusal,
-// if any.
+// What a reader made of the lines: the output's length and the refusal, if any. The image is
+// left in MemoryImage().
 struct Outcome {
-    std::vector<std::uint8_t> image;
     std::size_t output_length = 0;
     std::string failure;
     bool operator==(const Outcome&) const = default;
@@ -67,9 +67,20 @@ Outcome Read(Feed feed) {
     } catch (const binquelm::ConversionError& error) {
         outcome.failure = error.what();
     }
-    const auto image = binquelm::MemoryImage();
-    outcome.image.assign(image.begin(), image.begin() + kImageCompared);
     return outcome;
+}
+
+// The lines fed whole and fed as read make the same outcome and the same first 64 KiB of the
+// image. The first image is kept in a buffer made once, since a new one each run costs page
+// faults under AddressSanitizer.
+template <typename Reader, typename Whole, typename AsRead>
+void CheckSameRead(Whole whole, AsRead as_read) {
+    static std::vector<std::uint8_t> kept(kImageCompared);
+    const Outcome first = Read<Reader>(whole);
+    std::memcpy(kept.data(), binquelm::MemoryImage().data(), kImageCompared);
+    const Outcome second = Read<Reader>(as_read);
+    Check(first == second &&
+          std::memcmp(kept.data(), binquelm::MemoryImage().data(), kImageCompared) == 0);
 }
 
 }  // namespace
@@ -81,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t max_chars = data[1] == 0xFF ? TextInputFile::kWholeLine : data[1] % 64;
     data += 2;
     size -= 2;
-    binquelm::fuzz::MemoryFile file(data, size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto input_of = [&](std::size_t buffer) {
+        return binquelm::fuzz::TextInMemory(text, buffer);
+    };
 
     const auto read_whole = [&](std::size_t size) {
         std::vector<std::string> lines;
-        TextInputFile input(file.path(), size);
+        TextInputFile input = input_of(size);
         std::string_view line;
         while (input.ReadLine(line))
             lines.emplace_back(line);
@@ -95,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> whole = read_whole(buffer_size);
     Check(whole == read_whole(TextInputFile::kBufferSize));
     {
-        TextInputFile input(file.path(), buffer_size);
+        TextInputFile input = input_of(buffer_size);
         std::string_view line;
         for (const auto& expected : whole) {
             Check(input.ReadLine(line, max_chars));
@@ -105,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     {
         // The rest past the start, handed to a sink, makes the line.
-        TextInputFile input(file.path(), buffer_size);
+        TextInputFile input = input_of(buffer_size);
         std::string_view line;
         for (const auto& expected : whole) {
             Collector rest(TextInputFile::kWholeLine);
@@ -116,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!input.ReadLine(line, max_chars, &rest) && rest.line.empty());
     }
     {
-        TextInputFile input(file.path(), buffer_size);
+        TextInputFile input = input_of(buffer_size);
         for (const auto& expected : whole) {
             Collector sink(std::max<std::size_t>(max_chars, 1));
             Check(input.ReadLine(sink));
@@ -127,22 +141,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!input.ReadLine(after_end) && after_end.line.empty());
     }
 
-    Check(Read<binquelm::QuelmHexReader>([&](auto& reader) {
-              for (const auto& line : whole)
-                  reader.ReadLine(line);
-          }) == Read<binquelm::QuelmHexReader>([&](auto& reader) {
-              TextInputFile input(file.path(), buffer_size);
-              std::string_view line;
-              while (input.ReadLine(line, binquelm::QuelmHexReader::kCharsRead))
-                  reader.ReadLine(line);
-          }));
-    Check(Read<binquelm::HexDumpReader>([&](auto& reader) {
-              for (const auto& line : whole)
-                  reader.ReadLine(line);
-          }) == Read<binquelm::HexDumpReader>([&](auto& reader) {
-              TextInputFile input(file.path(), buffer_size);
-              while (input.ReadLine(reader))
-                  reader.FinishLine();
-          }));
+    CheckSameRead<binquelm::QuelmHexReader>(
+        [&](auto& reader) {
+            for (const auto& line : whole)
+                reader.ReadLine(line);
+        },
+        [&](auto& reader) {
+            TextInputFile input = input_of(buffer_size);
+            std::string_view line;
+            while (input.ReadLine(line, binquelm::QuelmHexReader::kCharsRead))
+                reader.ReadLine(line);
+        });
+    CheckSameRead<binquelm::HexDumpReader>(
+        [&](auto& reader) {
+            for (const auto& line : whole)
+                reader.ReadLine(line);
+        },
+        [&](auto& reader) {
+            TextInputFile input = input_of(buffer_size);
+            while (input.ReadLine(reader))
+                reader.FinishLine();
+        });
     return 0;
 }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-#include <vector>
 
+#include "fuzz_support.h"
 #include "image/memory_image.h"
 #include "io/io_error.h"
 
@@ -31,14 +30,8 @@ void ReadAllLines(const std::uint8_t* data, std::size_t size, Extent extent_of) 
     } catch (const ConversionError&) {
         return;  // refused: the rest is not read, and nothing is written
     }
-    // Everything from the extent on must still be erased. memcmp against an erased copy, since a
-    // byte loop over 2 MiB under the sanitizers slows the fuzzer to a hundred runs a second.
-    static const std::vector<std::uint8_t> erased(kMemoryImageSize, 0xFF);
     const auto extent = static_cast<std::size_t>(extent_of(reader));
-    if (extent < kMemoryImageSize &&
-        std::memcmp(image.data() + extent, erased.data(), kMemoryImageSize - extent) != 0) {
-        std::abort();
-    }
+    if (extent < kMemoryImageSize && !AllErased(image.subspan(extent))) std::abort();
 }
 
 }  // namespace binquelm::fuzz
