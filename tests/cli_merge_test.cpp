@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "firmware_text_files.h"
 #include "test_support.h"
 
 namespace binquelm {
@@ -18,25 +19,9 @@ namespace {
 
 using testing::Bytes;
 using testing::CrLfLines;
+using testing::IntelRecord;
 using testing::RunCli;
 using testing::TempDir;
-
-std::string IntelRecord(std::uint8_t type, std::uint16_t offset, const Bytes& data) {
-    Bytes body{static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(offset >> 8),
-               static_cast<std::uint8_t>(offset), type};
-    body.insert(body.end(), data.begin(), data.end());
-    std::uint8_t sum = 0;
-    for (const std::uint8_t byte : body)
-        sum = static_cast<std::uint8_t>(sum + byte);
-    body.push_back(static_cast<std::uint8_t>(0x100 - sum));
-    std::string text = ":";
-    char pair[3];
-    for (const std::uint8_t byte : body) {
-        std::snprintf(pair, sizeof pair, "%02X", byte);
-        text += pair;
-    }
-    return text;
-}
 
 // bytes at address, 16 a record, with a start address when one is given.
 std::string IntelHex(std::uint32_t address, const Bytes& bytes,

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "firmware_text_files.h"
 #include "load_test_support.h"
 
 namespace binquelm {
@@ -46,15 +46,10 @@ std::string HeaderRecord(const std::vector<std::uint8_t>& text) {
     std::vector<std::uint8_t> body{static_cast<std::uint8_t>(text.size() + 3), 0, 0};
     body.insert(body.end(), text.begin(), text.end());
     unsigned sum = 0;
-    std::string record = "S0";
-    char pair[3];
-    for (const std::uint8_t byte : body) {
+    for (const std::uint8_t byte : body)
         sum += byte;
-        std::snprintf(pair, sizeof pair, "%02X", byte);
-        record += pair;
-    }
-    std::snprintf(pair, sizeof pair, "%02X", 0xFF - (sum & 0xFF));
-    return record + pair + "\n";
+    body.push_back(static_cast<std::uint8_t>(0xFF - (sum & 0xFF)));
+    return "S0" + testing::HexBytes(body) + "\n";
 }
 
 // The header as info shows it: the NULs that pad it at its end left out, and nothing else; a

@@ -220,42 +220,42 @@ void Fill(const MergePlan& plan, MergeResult& result, Owners& owners) {
 
 void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sources,
                     MergeResult& result, Owners& owners) {
-    for (const MergeChecksum& spec : plan.checksums) {
-        const auto found = checksum::FindAlgorithm(spec.algorithm);
-        if (!found) throw MergeRefused(spec.shown_as + ": " + found.error().Text());
+    for (const MergeChecksum& asked : plan.checksums) {
+        const auto found = checksum::FindAlgorithm(asked.algorithm);
+        if (!found) throw MergeRefused(asked.shown_as + ": " + found.error().Text());
         checksum::Algorithm algorithm = *found;
-        const ByteRange place{spec.at, spec.at + (algorithm.value_bytes() - 1)};
+        const ByteRange place{asked.at, asked.at + (algorithm.value_bytes() - 1)};
         if (const auto unit = algorithm.unit();
-            unit && (spec.range.last - spec.range.first + 1) % *unit != 0) {
-            throw MergeRefused(spec.shown_as + ": " + std::string(algorithm.name()) +
+            unit && (asked.range.last - asked.range.first + 1) % *unit != 0) {
+            throw MergeRefused(asked.shown_as + ": " + std::string(algorithm.name()) +
                                " takes whole " + std::to_string(*unit) + "-byte words: " +
-                               AddressRangeText(spec.range.first, spec.range.last) + " holds " +
-                               Bytes(spec.range.last - spec.range.first + 1));
+                               AddressRangeText(asked.range.first, asked.range.last) + " holds " +
+                               Bytes(asked.range.last - asked.range.first + 1));
         }
-        if (place.first <= spec.range.last && place.last >= spec.range.first) {
-            throw MergeRefused(spec.shown_as + ": its own bytes at " +
+        if (place.first <= asked.range.last && place.last >= asked.range.first) {
+            throw MergeRefused(asked.shown_as + ": its own bytes at " +
                                AddressRangeText(place.first, place.last) +
                                " lie inside the range it covers, " +
-                               AddressRangeText(spec.range.first, spec.range.last));
+                               AddressRangeText(asked.range.first, asked.range.last));
         }
         if (place.first < plan.base || place.last - plan.base >= kMemoryImageSize) {
-            throw MergeRefused(spec.shown_as + ": " + AddressRangeText(place.first, place.last) +
+            throw MergeRefused(asked.shown_as + ": " + AddressRangeText(place.first, place.last) +
                                " lies outside the 2 MiB image from " + AddressText(plan.base));
         }
         // Every byte of the range is some input's, the fill's or an earlier checksum's.
-        std::uint64_t at = spec.range.first;
+        std::uint64_t at = asked.range.first;
         for (const ByteRange& stored : result.image.Ranges()) {
             if (stored.last < at) continue;
             if (stored.first > at) break;
             at = stored.last + 1;
-            if (stored.last >= spec.range.last) break;
+            if (stored.last >= asked.range.last) break;
         }
-        if (at <= spec.range.last && at >= spec.range.first) {
-            throw MergeRefused(spec.shown_as + ": " + AddressText(at) +
+        if (at <= asked.range.last && at >= asked.range.first) {
+            throw MergeRefused(asked.shown_as + ": " + AddressText(at) +
                                " in its range holds no byte from an input or --fill, and a "
                                "flash's erased bytes are not always 0xFF: --fill 0xFF:" +
-                               AddressText(spec.range.first) + ".." +
-                               AddressText(spec.range.last + 1) + " fills the gaps");
+                               AddressText(asked.range.first) + ".." +
+                               AddressText(asked.range.last + 1) + " fills the gaps");
         }
         // Where it goes, only erased bytes of an input may be.
         for (const auto& [met, owned] : owners.Within(place)) {
@@ -263,7 +263,7 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
             for (std::uint64_t a = met.first;; ++a) {
                 if (result.image.At(a) != 0xFF ||
                     owned.source == MergeMapEntry::Source::kChecksum) {
-                    throw MergeRefused(spec.shown_as + ": " +
+                    throw MergeRefused(asked.shown_as + ": " +
                                        AddressRangeText(place.first, place.last) +
                                        ", where it goes, holds " +
                                        (owned.source == MergeMapEntry::Source::kChecksum
@@ -276,8 +276,8 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
         }
         const FlashBytes bytes(result.image);
         std::vector<std::uint8_t> chunk;
-        for (std::uint64_t from = spec.range.first;;) {
-            const std::uint64_t left = spec.range.last - from;
+        for (std::uint64_t from = asked.range.first;;) {
+            const std::uint64_t left = asked.range.last - from;
             chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, 0xFFFF) + 1));
             bytes.Copy(from, chunk);
             algorithm.Update(chunk);
@@ -285,12 +285,12 @@ void WriteChecksums(const MergePlan& plan, const std::vector<MergeSource>& sourc
             from += chunk.size();
         }
         const std::uint64_t value = algorithm.Value();
-        result.image.Write(spec.at, checksum::ValueBytes(algorithm, value, spec.big_endian));
+        result.image.Write(asked.at, checksum::ValueBytes(algorithm, value, asked.big_endian));
         owners.Assign(place, {0, MergeMapEntry::Source::kChecksum, 0,
                               std::string(algorithm.name()) + " = " +
                                   HexText(value, static_cast<int>(2 * algorithm.value_bytes())) +
-                                  " of " + AddressRangeText(spec.range.first, spec.range.last) +
-                                  (spec.big_endian ? ", big-endian" : "")});
+                                  " of " + AddressRangeText(asked.range.first, asked.range.last) +
+                                  (asked.big_endian ? ", big-endian" : "")});
     }
 }
 
